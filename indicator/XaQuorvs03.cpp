@@ -2,6 +2,8 @@
 
 #include "XaQuorvsText_p.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QAction>
 #include <QCloseEvent>
 #include <QColorDialog>
@@ -15,6 +17,8 @@
 #include <QPainter>
 #include <QScreen>
 #include <QStandardPaths>
+#include <QStyle>
+#include <QStyleOptionFocusRect>
 #include <QWidget>
 
 #include <cstring>
@@ -56,6 +60,19 @@ QFont drawingFont()
     return font;
 }
 
+// A picture of `size` logical pixels, each `ratio` x `ratio` device pixels.
+QImage newPicture(const QSize &size, qreal ratio)
+{
+    QImage image(size * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
+    return image;
+}
+
+bool hasSize(const QImage &image, const QSize &size, qreal ratio)
+{
+    return image.devicePixelRatio() == ratio && image.size() == size * ratio;
+}
+
 QRgb rgbOf(const QColor &colour)
 {
     return colour.rgb();   // 0xFF in the alpha byte, as RGB32 stores it
@@ -63,8 +80,48 @@ QRgb rgbOf(const QColor &colour)
 
 } // namespace
 
+namespace {
+
+// Reports the image control to assistive technology as static text whose
+// name is the text line.
+class TXaQuorvsImageAccessible : public QAccessibleWidget
+{
+public:
+    explicit TXaQuorvsImageAccessible(QWidget *image)
+        : QAccessibleWidget(image, QAccessible::StaticText)
+    {
+    }
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name || t == QAccessible::Value)
+            return widget()->accessibleName();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *imageAccessibleFactory(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("TXaQuorvsImage") && object && object->isWidgetType())
+        return new TXaQuorvsImageAccessible(static_cast<QWidget *>(object));
+    return nullptr;
+}
+
+void installAccessibleFactory()
+{
+    static const bool installed = [] {
+        QAccessible::installFactory(imageAccessibleFactory);
+        return true;
+    }();
+    Q_UNUSED(installed);
+}
+
+} // namespace
+
 // The off-screen drawing surface: a 24-bit picture and the font of its
-// canvas, which is set once and never changes.
+// canvas, which is set once and never changes. Sizes are logical pixels; on
+// a high-density screen the picture holds ratio x ratio device pixels for
+// each of them, so the text stays sharp.
 class TXaQuorvsBitmap
 {
 public:
@@ -73,10 +130,10 @@ public:
     {
     }
 
-    void resize(const QSize &size)
+    void resize(const QSize &size, qreal ratio)
     {
-        if (image.size() != size)
-            image = QImage(size, QImage::Format_RGB32);
+        if (!hasSize(image, size, ratio))
+            image = newPicture(size, ratio);
     }
 
     QImage image;
@@ -84,34 +141,48 @@ public:
     const QFontMetrics metrics;
 };
 
-// The image control: shows its picture unscaled at its top-left corner and
-// opens its popup menu on a right click.
+// The image control: shows its picture unscaled at its top-left corner,
+// opens its popup menu on a right click or from the keyboard, and tells
+// assistive technology the text line it shows.
 class TXaQuorvsImage : public QWidget
 {
+    Q_OBJECT
+
 public:
-    explicit TXaQuorvsImage(QWidget *parent) : QWidget(parent) {}
+    explicit TXaQuorvsImage(QWidget *parent) : QWidget(parent)
+    {
+        installAccessibleFactory();
+        setFocusPolicy(Qt::TabFocus);
+    }
 
     void setPictureSize(const QSize &size, const QColor &fill)
     {
-        if (picture.size() != size) {
-            picture = QImage(size, QImage::Format_RGB32);
+        const qreal ratio = devicePixelRatioF();
+        if (!hasSize(picture, size, ratio)) {
+            picture = newPicture(size, ratio);
             picture.fill(fill);
         }
     }
 
-    // Block copy of the rectangle (0, 0, width(), height()) of source.
+    // Block copy of the whole picture from source, which has its size.
     void copyFrom(const QImage &source)
     {
-        const QRect r(0, 0, width(), height());
-        if (source.size() == picture.size() && r.size() == picture.size()
-            && source.format() == picture.format()) {
+        if (source.size() == picture.size() && source.format() == picture.format()) {
             std::memcpy(picture.bits(), source.constBits(), std::size_t(source.sizeInBytes()));
         } else {
             QPainter painter(&picture);
             painter.setCompositionMode(QPainter::CompositionMode_Source);
-            painter.drawImage(r, source, r);
+            painter.drawImage(0, 0, source);
         }
-        update(r);
+        update();
+    }
+
+    // The text line, as a screen reader reads it; setting a new one
+    // announces the change.
+    void setTextLine(const QString &text)
+    {
+        if (accessibleName() != text)
+            setAccessibleName(text);
     }
 
     QImage picture;
@@ -122,12 +193,55 @@ protected:
     {
         QPainter painter(this);
         painter.drawImage(0, 0, picture);
+        if (hasFocus()) {
+            // Show the keyboard focus inside the frame without touching
+            // the picture itself.
+            QStyleOptionFocusRect option;
+            option.initFrom(this);
+            option.rect = rect().adjusted(3, 3, -3, -3);
+            style()->drawPrimitive(QStyle::PE_FrameFocusRect, &option, &painter, this);
+        }
+    }
+
+    void focusInEvent(QFocusEvent *event) override
+    {
+        QWidget::focusInEvent(event);
+        update();
+    }
+
+    void focusOutEvent(QFocusEvent *event) override
+    {
+        QWidget::focusOutEvent(event);
+        update();
     }
 
     void contextMenuEvent(QContextMenuEvent *event) override
     {
+        // From the keyboard the menu opens at the picture's top-left corner.
+        openMenu(event->reason() == QContextMenuEvent::Mouse ? event->globalPos()
+                                                             : mapToGlobal(QPoint(0, 0)));
+    }
+
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        const bool menuKey = event->key() == Qt::Key_Menu
+            || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+        if (!menuKey) {
+            QWidget::keyPressEvent(event);
+            return;
+        }
+        // Some platforms also send a context-menu event for the menu key;
+        // the menu opens once.
+        if (popupMenu && !popupMenu->isVisible())
+            openMenu(mapToGlobal(QPoint(0, 0)));
+        event->accept();
+    }
+
+private:
+    void openMenu(const QPoint &at)
+    {
         if (popupMenu)
-            popupMenu->popup(event->globalPos());
+            popupMenu->popup(at);
     }
 };
 
@@ -503,7 +617,7 @@ void TXaQuorvs::ApplySize(int Width, int Height)
     const QSize size(qMax(Width, MinContentWidth) + MarginX,
                      qMax(Height, MinContentHeight) + MarginY);
     SetShown(false);
-    FBitmap->resize(size);
+    FBitmap->resize(size, FImage->devicePixelRatioF());
     FImage->setPictureSize(size, FBackColor);
     FImage->resize(size);
     SetShown(true);
@@ -530,6 +644,7 @@ void TXaQuorvs::Redraw()
         return;
     DrawContent();
     FImage->copyFrom(FBitmap->image);
+    FImage->setTextLine(FText);
 }
 
 void TXaQuorvs::DrawContent()
@@ -555,13 +670,15 @@ void TXaQuorvs::FillBackground(const QColor &Colour)
 
 namespace {
 
-// Solid rectangle [x0, x1) x [y0, y1), clipped to the image.
+// Solid rectangle [x0, x1) x [y0, y1) in logical pixels, clipped to the
+// image.
 void fillClipped(QImage &image, int x0, int y0, int x1, int y1, QRgb colour)
 {
-    x0 = qMax(x0, 0);
-    y0 = qMax(y0, 0);
-    x1 = qMin(x1, image.width());
-    y1 = qMin(y1, image.height());
+    const qreal ratio = image.devicePixelRatio();
+    x0 = qMax(qRound(x0 * ratio), 0);
+    y0 = qMax(qRound(y0 * ratio), 0);
+    x1 = qMin(qRound(x1 * ratio), image.width());
+    y1 = qMin(qRound(y1 * ratio), image.height());
     if (x0 >= x1 || y0 >= y1)
         return;
     if (image.depth() == 32) {
@@ -570,8 +687,10 @@ void fillClipped(QImage &image, int x0, int y0, int x1, int y1, QRgb colour)
             std::fill(line + x0, line + x1, colour);
         }
     } else {
-        QPainter painter(&image);
-        painter.fillRect(QRect(QPoint(x0, y0), QPoint(x1 - 1, y1 - 1)), QColor::fromRgb(colour));
+        const QColor c = QColor::fromRgb(colour);
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                image.setPixelColor(x, y, c);
     }
 }
 
@@ -600,8 +719,9 @@ void DrawFrame(QImage &Bitmap, quint8 Style, quint8 Inset)
     const QRgb white = qRgb(255, 255, 255);
     const QRgb outline = Style == 1 ? black : white;
     const QRgb edge = Style == 1 ? white : black;
-    const int w = Bitmap.width();
-    const int h = Bitmap.height();
+    const QSize size = Bitmap.deviceIndependentSize().toSize();
+    const int w = size.width();
+    const int h = size.height();
     const int right = w - Inset;
     const int bottom = h - Inset;
 
@@ -670,3 +790,5 @@ void TXaQuorvs::MenuItemClick(QObject *Sender)
     (tag == 1 ? FTextColor : FBackColor) = chosen;
     Redraw();
 }
+
+#include "XaQuorvs03.moc"
