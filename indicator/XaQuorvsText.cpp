@@ -94,10 +94,21 @@ QString FormatExtended(long double value, const QString &decimalSeparator)
     }
     const bool negative = std::signbit(value);
 
+    // An exponent field of 0 with the integer bit set (a pseudo-denormal) is
+    // the number that field 1 gives, for the processor's arithmetic and
+    // comparisons; printf would drop the integer bit. Give it field 1.
+    long double magnitude = std::fabs(value);
+    unsigned char bytes[sizeof magnitude];
+    std::memcpy(bytes, &magnitude, sizeof bytes);
+    if (bytes[8] == 0 && bytes[9] == 0 && (bytes[7] & 0x80) != 0) {
+        bytes[8] = 1;
+        std::memcpy(&magnitude, bytes, sizeof bytes);
+    }
+
     // 18 significant figures of the exact binary value, correctly rounded
     // (glibc converts long double exactly): "d.ddddddddddddddddde+x".
     char text[64];
-    std::snprintf(text, sizeof text, "%.17Le", static_cast<long double>(std::fabs(value)));
+    std::snprintf(text, sizeof text, "%.17Le", magnitude);
     const char *e = std::strrchr(text, 'e');
     char digits[18];
     int count = 0;
