@@ -19,6 +19,7 @@
 #include <QStandardPaths>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QTextLayout>
 #include <QWidget>
 
 #include <cstring>
@@ -128,6 +129,8 @@ public:
     explicit TXaQuorvsBitmap(const QFont &drawingFont)
         : font(drawingFont), metrics(drawingFont)
     {
+        layout.setFont(font);
+        layout.setCacheEnabled(true);   // keep the glyphs from layout to drawing
     }
 
     void resize(const QSize &size, qreal ratio)
@@ -136,9 +139,64 @@ public:
             image = newPicture(size, ratio);
     }
 
+    // Width of text in pixels, as QFontMetrics::horizontalAdvance gives it.
+    int textWidth(const QString &text)
+    {
+        return layOut(text) ? qRound(line.horizontalAdvance()) : metrics.horizontalAdvance(text);
+    }
+
+    // Draws text with the top-left corner of its extent at (x, y), glyph for
+    // glyph as QPainter::drawText at the baseline y + ascent draws it. A text
+    // just measured is not shaped again.
+    void drawText(QPainter &painter, int x, int y, const QString &text)
+    {
+        const int baseline = y + metrics.ascent();
+        if (layOut(text))
+            line.draw(&painter, QPointF(x, baseline - line.ascent()));
+        else
+            painter.drawText(x, baseline, text);
+    }
+
     QImage image;
     const QFont font;
     const QFontMetrics metrics;
+
+private:
+    // Shapes text into one unbroken line, unless it is the text shaped last.
+    // False for texts that the line would lay out differently from
+    // QPainter::drawText (control characters, line breaks); those go the
+    // painter's own way.
+    bool layOut(const QString &text)
+    {
+        if (shapedValid && text == shaped)
+            return shapedUsable;
+        shaped = text;
+        shapedValid = true;
+        shapedUsable = false;
+        for (const QChar c : text) {
+            const char16_t u = c.unicode();
+            if (u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == QChar::LineSeparator
+                || u == QChar::ParagraphSeparator)
+                return false;
+        }
+        QTextOption option;
+        option.setWrapMode(QTextOption::NoWrap);
+        option.setFlags(QTextOption::IncludeTrailingSpaces);
+        option.setTextDirection(QGuiApplication::layoutDirection());
+        layout.setTextOption(option);
+        layout.setText(text);
+        layout.beginLayout();
+        line = layout.createLine();
+        layout.endLayout();
+        shapedUsable = line.isValid() && line.textLength() == text.size();
+        return shapedUsable;
+    }
+
+    QTextLayout layout;
+    QTextLine line;
+    QString shaped;
+    bool shapedValid = false;
+    bool shapedUsable = false;
 };
 
 // The image control: shows its picture unscaled at its top-left corner,
@@ -588,7 +646,7 @@ void TXaQuorvs::FitText(const QString &Text)
         return;
     FCharWidth = CharWidth(QLatin1Char('0'));
     const int h = FBitmap->metrics.height();
-    const int w = FBitmap->metrics.horizontalAdvance(Text);
+    const int w = FBitmap->textWidth(Text);
     if (h <= FNeedHeight && w <= FNeedWidth)
         return;
     if (h > FNeedHeight)
@@ -656,7 +714,7 @@ void TXaQuorvs::DrawContent()
         painter.setFont(FBitmap->font);
         painter.setPen(FTextColor);
         // (TextX, TextY) is the top-left corner of the text's extent.
-        painter.drawText(TextX, TextY + FBitmap->metrics.ascent(), FText);
+        FBitmap->drawText(painter, TextX, TextY, FText);
     }
     if (FForm)
         return;   // the floating window's picture has no frame

@@ -1,4 +1,5 @@
 // Sizing rule and the pixels of the picture.
+#include <QPainter>
 #include <QtTest>
 
 #include "indicatorfixture.h"
@@ -59,6 +60,8 @@ private slots:
     void shorterTextErasesLongerOne();
     void drawFrameStyles_data();
     void drawFrameStyles();
+    void textPixelsAndWidth_data();
+    void textPixelsAndWidth();
 };
 
 void DrawingTest::newIndicatorFitsDefaultText()
@@ -311,6 +314,70 @@ void DrawingTest::drawFrameStyles()
     bitmap.fill(QColor(Qt::gray));
     DrawFrame(bitmap, quint8(style), quint8(inset));
     QCOMPARE(bitmap.pixelColor(at), expected);
+}
+
+// The picture is exactly what filling the background, QPainter::drawText at
+// (10, 4) and the frame give, and the width that sizes it is exactly
+// QFontMetrics::horizontalAdvance, whatever the text: shaping (kerning,
+// ligatures, other scripts), blanks at the end, control characters.
+void DrawingTest::textPixelsAndWidth_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("units");
+
+    const QString units = QStringLiteral("ед.");
+    QTest::newRow("hex word with suffix") << QStringLiteral("hex : FFFF") << units;
+    QTest::newRow("bits, blank at the end") << QStringLiteral("bit : 0000 0101 1111 1010 ") << QString();
+    QTest::newRow("bits and suffix") << QStringLiteral("bit : 0000 0101 ") << units;
+    QTest::newRow("decimal") << QStringLiteral("dec : -9223372036854775808") << units;
+    QTest::newRow("default text") << QStringLiteral("QUORVs - Панель") << QString();
+    QTest::newRow("kerning and ligatures") << QStringLiteral("AV Wa To fi ffi LT Yo") << QString();
+    QTest::newRow("right-to-left inside") << QStringLiteral("value مرحبا 12 units") << QString();
+    QTest::newRow("blanks only") << QStringLiteral("      ") << QString();
+    QTest::newRow("one blank") << QStringLiteral(" ") << QString();
+    QTest::newRow("empty") << QString() << QString();
+    QTest::newRow("tab") << QStringLiteral("wide text\tafter a tab") << QString();
+    QTest::newRow("line feed") << QStringLiteral("first line\nsecond line") << QString();
+    QTest::newRow("string terminator") << QStringLiteral("long variant\x9cshort") << QString();
+}
+
+void DrawingTest::textPixelsAndWidth()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, units);
+
+    PanelFixture f;
+    TXaQuorvs &ind = *f.indicator;
+    const QFontMetrics m = f.metrics();
+    ind.FUnits = units;
+    const QString line = units.isEmpty() ? text : text + QLatin1Char(' ') + units;
+
+    // The width: from the minimum, a wider text grows to its width plus one
+    // character.
+    ind.Clear();
+    ind.SetText(text);
+    QCOMPARE(ind.Text(), line);
+    const int cw = ind.CharWidthPixels();
+    const int w = m.horizontalAdvance(line);
+    QCOMPARE(ind.ContentSize().width(), w > 80 + cw ? w + cw : 80 + cw);
+
+    // The pixels, at a steady size after a longer text, and again after
+    // another text and back (nothing of an earlier text stays).
+    ind.SetText(QString(40, QLatin1Char('W')));
+    for (int round = 0; round < 2; ++round) {
+        ind.SetText(text);
+        QImage expected(ind.Picture().size(), QImage::Format_RGB32);
+        expected.fill(ind.BackColor());
+        {
+            QPainter painter(&expected);
+            painter.setFont(ind.DrawingFont());
+            painter.setPen(ind.TextColor());
+            painter.drawText(10, 4 + m.ascent(), line);
+        }
+        DrawFrame(expected, ind.FrameStyle(), 0);
+        QCOMPARE(ind.Picture().convertToFormat(QImage::Format_RGB32), expected);
+        ind.SetText(QStringLiteral("hex : 1234"));
+    }
 }
 
 QTEST_MAIN(DrawingTest)
