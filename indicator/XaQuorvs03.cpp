@@ -740,8 +740,11 @@ void fillClipped(QImage &image, int x0, int y0, int x1, int y1, QRgb colour)
     if (x0 >= x1 || y0 >= y1)
         return;
     if (image.depth() == 32) {
+        // One detach check for the whole rectangle, not one per row.
+        uchar *const bits = image.bits();
+        const qsizetype stride = image.bytesPerLine();
         for (int y = y0; y < y1; ++y) {
-            auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+            auto *line = reinterpret_cast<QRgb *>(bits + y * stride);
             std::fill(line + x0, line + x1, colour);
         }
     } else {
