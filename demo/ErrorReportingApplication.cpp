@@ -14,20 +14,29 @@ bool TErrorReportingApplication::notify(QObject *receiver, QEvent *event)
     try {
         return QApplication::notify(receiver, event);
     } catch (const std::exception &error) {
-        ShowException(QString::fromLocal8Bit(error.what()));
+        ReportException(QString::fromLocal8Bit(error.what()));
     } catch (...) {
-        ShowException(QStringLiteral("Unknown exception."));
+        ReportException(QStringLiteral("Unknown exception."));
     }
     return false;
 }
 
-void TErrorReportingApplication::ShowException(const QString &message)
+void TErrorReportingApplication::ReportException(const QString &message)
 {
-    // The box runs a modal loop in which ticks go on; a tick that fails in
-    // the meantime would otherwise open one box after another.
+    // One box at a time: a handler that fails on every tick would otherwise
+    // open one box after another.
     if (FReporting)
         return;
     FReporting = true;
+    // The box is opened from the event loop, not from inside the failed
+    // event: a timer does not fire again while its own event is being
+    // delivered, and the ticks must go on while the box is open.
+    QMetaObject::invokeMethod(
+            this, [this, message] { ShowException(message); }, Qt::QueuedConnection);
+}
+
+void TErrorReportingApplication::ShowException(const QString &message)
+{
     QMessageBox box(QMessageBox::Critical, applicationName(), message, QMessageBox::Ok);
     box.exec();
     FReporting = false;

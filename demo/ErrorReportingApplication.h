@@ -14,10 +14,9 @@ public:
 
     bool notify(QObject *receiver, QEvent *event) override;
 
-    // Shows message in a modal error box titled with the application's name.
-    // While one box is open, further failures are not shown again.
+private:
+    void ReportException(const QString &message);
     void ShowException(const QString &message);
 
-private:
     bool FReporting = false;
 };
