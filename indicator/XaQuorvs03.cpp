@@ -20,6 +20,7 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 #include <QTextLayout>
+#include <QTimer>
 #include <QWidget>
 
 #include <cstring>
@@ -72,6 +73,39 @@ QImage newPicture(const QSize &size, qreal ratio)
 bool hasSize(const QImage &image, const QSize &size, qreal ratio)
 {
     return image.devicePixelRatio() == ratio && image.size() == size * ratio;
+}
+
+// Set while the application handles a request to quit (the last main
+// window closed, or quit() called). A close request on a floating window
+// then closes it instead of minimising it, so that the window never holds
+// the program open.
+bool applicationQuitting = false;
+
+class QuitWatcher : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Quit && watched == QCoreApplication::instance()) {
+            applicationQuitting = true;
+            // Reached only when the quit was refused and the loop goes on.
+            QTimer::singleShot(0, this, [] { applicationQuitting = false; });
+        }
+        return false;
+    }
+};
+
+void watchApplicationQuit()
+{
+    static QPointer<QuitWatcher> watcher;
+    QCoreApplication *application = QCoreApplication::instance();
+    if (!watcher && application) {
+        watcher = new QuitWatcher(application);
+        application->installEventFilter(watcher);
+    }
 }
 
 QRgb rgbOf(const QColor &colour)
@@ -322,6 +356,7 @@ TXaQuorvs *TXaQuorvs::CreateFloating()
         // A secondary window: closing it never ends the program.
         window->setAttribute(Qt::WA_QuitOnClose, false);
         window->installEventFilter(self);
+        watchApplicationQuit();
         window->setWindowTitle(QStringLiteral(" QUORVs - Панель версии 3.0. "));
         window->resize(MinContentWidth, MinContentHeight);
 
@@ -423,6 +458,8 @@ bool TXaQuorvs::eventFilter(QObject *Watched, QEvent *Event)
     case QEvent::Close: {
         TCloseAction action = caHide;
         WindowClose(Watched, action);
+        if (applicationQuitting)
+            action = caHide;
         switch (action) {
         case caNone:
             Event->ignore();
