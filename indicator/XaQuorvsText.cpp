@@ -80,6 +80,148 @@ bool FormatInteger(const IntegerKind &kind, quint8 radix, qint64 value, QString 
     return true;
 }
 
+namespace {
+
+// The 80-bit value's significand and the power of two that scales it.
+struct Binary
+{
+    quint64 significand;
+    int exponentField;   // 0 for zero and subnormal values
+};
+
+Binary binaryOf(long double magnitude)
+{
+    unsigned char bytes[sizeof magnitude];
+    std::memcpy(bytes, &magnitude, sizeof bytes);
+    Binary b;
+    std::memcpy(&b.significand, bytes, sizeof b.significand);
+    b.exponentField = ((bytes[9] & 0x7F) << 8) | bytes[8];
+    return b;
+}
+
+// Writes v in decimal, at least minWidth figures, most significant first.
+char *appendFigures(char *p, quint64 v, int minWidth)
+{
+    char reversed[20];
+    int n = 0;
+    do {
+        reversed[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n < minWidth)
+        reversed[n++] = '0';
+    while (n > 0)
+        *p++ = reversed[--n];
+    return p;
+}
+
+// The first 18 significant figures of m x 2^e2 (m below 2^64), rounded to
+// nearest with ties to even, exactly. Only for -124 <= e2 <= 63, where the
+// integer part and the fraction scaled by ten fit 128 bits; false otherwise.
+bool significantFiguresExact(quint64 m, int e2, char digits[18], int &exponent)
+{
+    using u128 = unsigned __int128;
+    if (e2 > 63 || e2 < -124)
+        return false;
+    u128 integer = 0;
+    u128 fraction = 0;   // fraction / 2^k
+    const int k = e2 < 0 ? -e2 : 0;
+    if (e2 >= 0)
+        integer = u128(m) << e2;
+    else if (k < 64)
+        integer = m >> k;
+    if (k > 0)
+        fraction = u128(m) & ((u128(1) << k) - 1);
+    const u128 mask = k > 0 ? (u128(1) << k) - 1 : 0;
+
+    char figures[19];
+    int n = 0;
+    int exp10 = 0;
+    bool sticky = false;   // something non-zero follows the 19th figure
+    if (integer != 0) {
+        char text[40];
+        char *end = text;
+        constexpr quint64 tenTo19 = 10000000000000000000ULL;
+        if (integer >> 64) {
+            end = appendFigures(end, quint64(integer / tenTo19), 0);
+            end = appendFigures(end, quint64(integer % tenTo19), 19);
+        } else {
+            end = appendFigures(end, quint64(integer), 0);
+        }
+        exp10 = int(end - text);
+        for (const char *c = text; c < end; ++c) {
+            if (n < 19)
+                figures[n++] = *c;
+            else if (*c != '0')
+                sticky = true;
+        }
+    }
+    while (n < 19 && fraction != 0) {
+        fraction *= 10;
+        const int d = int(fraction >> k);
+        fraction &= mask;
+        if (n == 0 && d == 0) {
+            --exp10;   // a leading zero of a value below one
+            continue;
+        }
+        figures[n++] = char('0' + d);
+    }
+    sticky = sticky || fraction != 0;
+    while (n < 19)
+        figures[n++] = '0';
+
+    std::memcpy(digits, figures, 18);
+    const bool up = figures[18] > '5'
+        || (figures[18] == '5' && (sticky || (figures[17] - '0') % 2 == 1));
+    if (up) {
+        int i = 17;
+        while (i >= 0 && digits[i] == '9')
+            digits[i--] = '0';
+        if (i >= 0) {
+            ++digits[i];
+        } else {
+            digits[0] = '1';
+            ++exp10;
+        }
+    }
+    exponent = exp10;
+    return true;
+}
+
+// 18 significant figures of a finite, non-zero magnitude, correctly
+// rounded, and E with magnitude = 0.d1d2... x 10^E.
+void significantFigures(long double magnitude, char digits[18], int &exponent)
+{
+    Binary b = binaryOf(magnitude);
+    // An exponent field of 0 with the integer bit set (a pseudo-denormal)
+    // is the number that field 1 gives, for the processor's arithmetic and
+    // comparisons; printf would drop the integer bit. Read it as field 1.
+    if (b.exponentField == 0 && (b.significand >> 63) != 0) {
+        b.exponentField = 1;
+        unsigned char bytes[sizeof magnitude];
+        std::memcpy(bytes, &magnitude, sizeof bytes);
+        bytes[8] = 1;
+        std::memcpy(&magnitude, bytes, sizeof bytes);
+    }
+    // Most values a display shows fit 128-bit integer arithmetic.
+    if (b.exponentField != 0
+        && significantFiguresExact(b.significand, b.exponentField - 16383 - 63, digits, exponent))
+        return;
+
+    // Elsewhere glibc's exact conversion: "d.ddddddddddddddddde+x".
+    char text[64];
+    std::snprintf(text, sizeof text, "%.17Le", magnitude);
+    const char *e = std::strrchr(text, 'e');
+    int count = 0;
+    for (const char *c = text; c < e && count < 18; ++c) {
+        if (*c >= '0' && *c <= '9')
+            digits[count++] = *c;
+    }
+    exponent = std::atoi(e + 1) + 1;
+}
+
+} // namespace
+
 QString FormatExtended(long double value, const QString &decimalSeparator)
 {
     switch (std::fpclassify(value)) {
@@ -94,30 +236,9 @@ QString FormatExtended(long double value, const QString &decimalSeparator)
     }
     const bool negative = std::signbit(value);
 
-    // An exponent field of 0 with the integer bit set (a pseudo-denormal) is
-    // the number that field 1 gives, for the processor's arithmetic and
-    // comparisons; printf would drop the integer bit. Give it field 1.
-    long double magnitude = std::fabs(value);
-    unsigned char bytes[sizeof magnitude];
-    std::memcpy(bytes, &magnitude, sizeof bytes);
-    if (bytes[8] == 0 && bytes[9] == 0 && (bytes[7] & 0x80) != 0) {
-        bytes[8] = 1;
-        std::memcpy(&magnitude, bytes, sizeof bytes);
-    }
-
-    // 18 significant figures of the exact binary value, correctly rounded
-    // (glibc converts long double exactly): "d.ddddddddddddddddde+x".
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17Le", magnitude);
-    const char *e = std::strrchr(text, 'e');
     char digits[18];
-    int count = 0;
-    for (const char *c = text; c < e && count < 18; ++c) {
-        if (*c >= '0' && *c <= '9')
-            digits[count++] = *c;
-    }
-    // value = 0.d1d2... x 10^exponent
-    int exponent = std::atoi(e + 1) + 1;
+    int exponent = 0;   // value = 0.d1d2... x 10^exponent
+    significantFigures(std::fabs(value), digits, exponent);
 
     // Cut to 15 figures, the 15th raised when the 16th is 5 or more.
     if (digits[15] >= '5') {
