@@ -1,11 +1,10 @@
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
-#include <QFontDatabase>
-#include <QStandardPaths>
 #include <QWindow>
 
 #include <XaQuorvs03.h>
+#include <XaQuorvsFont_p.h>
 
 TForm1 *Form1 = nullptr;
 TXaQuorvs *PanelIndicator = nullptr;
@@ -21,19 +20,6 @@ static void InitResources()
 }
 
 namespace {
-
-// The window's font is Tahoma. A metric-compatible one ships with some
-// packages outside the font system's own folders; register it when it is
-// there, else the font system substitutes.
-void RegisterTahoma()
-{
-    if (QFontDatabase::hasFamily(QStringLiteral("Tahoma")))
-        return;
-    const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                QStringLiteral("wine/fonts/tahoma.ttf"));
-    if (!file.isEmpty())
-        QFontDatabase::addApplicationFont(file);
-}
 
 // Absolute value in 32-bit two's complement: -2147483648 stays itself.
 qint64 Magnitude(qint32 value)
@@ -56,7 +42,7 @@ TForm1::TForm1(QWidget *parent)
     , FUi(std::make_unique<Ui::TForm1>())
 {
     InitResources();
-    RegisterTahoma();
+    XaQuorvsTahomaFamily();   // the form's font
     FUi->setupUi(this);
 
     // The form stores point sizes only; the window's font is 10 pixels high,

@@ -1,5 +1,6 @@
 #include "XaQuorvs03.h"
 
+#include "XaQuorvsFont_p.h"
 #include "XaQuorvsText_p.h"
 
 #include <QAccessible>
@@ -25,6 +26,18 @@
 
 #include <cstring>
 
+QString XaQuorvsTahomaFamily()
+{
+    const QString family = QStringLiteral("Tahoma");
+    if (!QFontDatabase::hasFamily(family)) {
+        const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
+                                                    QStringLiteral("wine/fonts/tahoma.ttf"));
+        if (!file.isEmpty())
+            QFontDatabase::addApplicationFont(file);
+    }
+    return family;
+}
+
 namespace {
 
 // Content sizes are at least this large; the picture adds the margins.
@@ -38,26 +51,12 @@ constexpr int TextY = 4;
 
 constexpr int FontPoints = 14;
 
-QString fontFamily()
-{
-    const QString family = QStringLiteral("Tahoma");
-    if (!QFontDatabase::hasFamily(family)) {
-        // A metric-compatible Tahoma ships with some packages; register it
-        // when it is installed, else the font system substitutes.
-        const QString file = QStandardPaths::locate(QStandardPaths::GenericDataLocation,
-                                                    QStringLiteral("wine/fonts/tahoma.ttf"));
-        if (!file.isEmpty())
-            QFontDatabase::addApplicationFont(file);
-    }
-    return family;
-}
-
 // 14 points at the screen's resolution, rounded to whole pixels.
 QFont drawingFont()
 {
     const QScreen *screen = QGuiApplication::primaryScreen();
     const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
-    QFont font(fontFamily());
+    QFont font(XaQuorvsTahomaFamily());
     font.setPixelSize(qMax(1, qRound(FontPoints * dpi / 72.0)));
     return font;
 }
