@@ -115,6 +115,21 @@ char *appendFigures(char *p, quint64 v, int minWidth)
     return p;
 }
 
+// Adds one to the last of the first `count` figures; a carry out of the
+// first makes the figures 1000... and raises the decimal exponent.
+void roundUp(char *digits, int count, int &exponent)
+{
+    int i = count - 1;
+    while (i >= 0 && digits[i] == '9')
+        digits[i--] = '0';
+    if (i >= 0) {
+        ++digits[i];
+    } else {
+        digits[0] = '1';
+        ++exponent;
+    }
+}
+
 // The first 18 significant figures of m x 2^e2 (m below 2^64), rounded to
 // nearest with ties to even, exactly. Only for -124 <= e2 <= 63, where the
 // integer part and the fraction scaled by ten fit 128 bits; false otherwise.
@@ -171,19 +186,8 @@ bool significantFiguresExact(quint64 m, int e2, char digits[18], int &exponent)
         figures[n++] = '0';
 
     std::memcpy(digits, figures, 18);
-    const bool up = figures[18] > '5'
-        || (figures[18] == '5' && (sticky || (figures[17] - '0') % 2 == 1));
-    if (up) {
-        int i = 17;
-        while (i >= 0 && digits[i] == '9')
-            digits[i--] = '0';
-        if (i >= 0) {
-            ++digits[i];
-        } else {
-            digits[0] = '1';
-            ++exp10;
-        }
-    }
+    if (figures[18] > '5' || (figures[18] == '5' && (sticky || (figures[17] - '0') % 2 == 1)))
+        roundUp(digits, 18, exp10);
     exponent = exp10;
     return true;
 }
@@ -241,17 +245,8 @@ QString FormatExtended(long double value, const QString &decimalSeparator)
     significantFigures(std::fabs(value), digits, exponent);
 
     // Cut to 15 figures, the 15th raised when the 16th is 5 or more.
-    if (digits[15] >= '5') {
-        int i = 14;
-        while (i >= 0 && digits[i] == '9')
-            digits[i--] = '0';
-        if (i >= 0) {
-            ++digits[i];
-        } else {
-            digits[0] = '1';
-            ++exponent;
-        }
-    }
+    if (digits[15] >= '5')
+        roundUp(digits, 15, exponent);
     int n = 15;
     while (n > 1 && digits[n - 1] == '0')
         --n;
