@@ -112,10 +112,6 @@ QRgb rgbOf(const QColor &colour)
     return colour.rgb();   // 0xFF in the alpha byte, as RGB32 stores it
 }
 
-} // namespace
-
-namespace {
-
 // Reports the image control to assistive technology as static text whose
 // name is the text line.
 class TXaQuorvsImageAccessible : public QAccessibleWidget
@@ -373,9 +369,9 @@ TXaQuorvs *TXaQuorvs::CreateFloating()
 
         // Centred on the desktop when first shown, above other windows.
         if (const QScreen *screen = QGuiApplication::primaryScreen()) {
-            QRect frame = window->geometry();
-            frame.moveCenter(screen->virtualGeometry().center());
-            window->move(frame.topLeft());
+            QRect placed = window->geometry();
+            placed.moveCenter(screen->virtualGeometry().center());
+            window->move(placed.topLeft());
         }
         window->show();
         window->raise();
