@@ -362,6 +362,7 @@ TXaQuorvs *TXaQuorvs::CreateFloating()
 
         auto *image = new TXaQuorvsImage(panel);
         self->FImage = image;
+        image->installEventFilter(self);
         image->setGeometry(0, 0, panel->width(), panel->height());
         self->FOwnsImage = true;
 
@@ -394,6 +395,7 @@ TXaQuorvs *TXaQuorvs::CreateInPanel(QFrame *panel)
 
         auto *image = new TXaQuorvsImage(panel);
         self->FImage = image;
+        image->installEventFilter(self);
         image->setGeometry(0, 0, panel->width(), panel->height());
         image->show();
         self->FOwnsImage = true;
@@ -446,6 +448,10 @@ void TXaQuorvs::Release()
 
 bool TXaQuorvs::eventFilter(QObject *Watched, QEvent *Event)
 {
+    if (Watched == FImage && Event->type() == QEvent::ScreenChangeInternal) {
+        AdoptPixelRatio();
+        return false;
+    }
     if (Watched != FForm)
         return QObject::eventFilter(Watched, Event);
 
@@ -715,6 +721,21 @@ void TXaQuorvs::ApplySize(int Width, int Height)
         FPanel->resize(size);
     if (FForm)
         FForm->resize(size);
+}
+
+// Moved to a screen of another pixel density: the same picture, drawn
+// again at the new number of device pixels. No size changes.
+void TXaQuorvs::AdoptPixelRatio()
+{
+    if (!FBitmap || !FImage)
+        return;
+    const qreal ratio = FImage->devicePixelRatioF();
+    if (FBitmap->image.isNull() || FBitmap->image.devicePixelRatio() == ratio)
+        return;
+    const QSize size = FBitmap->image.deviceIndependentSize().toSize();
+    FBitmap->resize(size, ratio);
+    FImage->setPictureSize(size, FBackColor);
+    Redraw();
 }
 
 void TXaQuorvs::SetShown(bool Shown)

@@ -101,6 +101,7 @@ private:
     void FillBackground(const QColor &Colour);
     void CreateMenu();
     QColor PickColor(const QColor &Colour);
+    void AdoptPixelRatio();
     template <typename Format>
     void ShowTyped(quint8 Kind, QString &Out, Format format);
 

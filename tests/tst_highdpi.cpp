@@ -1,5 +1,10 @@
-// The picture at device resolution: run once at ratio 1 and once with
-// QT_SCALE_FACTOR=2. Every size stays the same in logical pixels.
+// The picture at device resolution: run at ratio 1, with QT_SCALE_FACTOR=2,
+// and on two screens of different density. Every size stays the same in
+// logical pixels.
+#include <QScreen>
+#include <QWindow>
+
+#include <algorithm>
 #include <QtTest>
 
 #include "indicatorfixture.h"
@@ -11,6 +16,7 @@ class HighDpiTest : public QObject
 private slots:
     void logicalSizesKeptDevicePixelsScaled();
     void frameCoversDevicePixels();
+    void followsWindowToDenserScreen();
 };
 
 void HighDpiTest::logicalSizesKeptDevicePixelsScaled()
@@ -58,6 +64,42 @@ void HighDpiTest::frameCoversDevicePixels()
         QCOMPARE(QColor(picture.pixel(w / 2, h - 1 - d)), QColor(Qt::white));
     }
     QCOMPARE(QColor(picture.pixel(2 * ratio, h - 3 * ratio)), f.indicator->BackColor());
+}
+
+// A floating indicator moved to a screen of ratio 2 draws its picture again
+// at twice the device pixels, at the same logical size and content.
+void HighDpiTest::followsWindowToDenserScreen()
+{
+    QList<QScreen *> screens = QGuiApplication::screens();
+    std::sort(screens.begin(), screens.end(), [](const QScreen *a, const QScreen *b) {
+        return a->devicePixelRatio() < b->devicePixelRatio();
+    });
+    if (screens.size() < 2 || screens.front()->devicePixelRatio() == screens.back()->devicePixelRatio())
+        QSKIP("needs two screens of different density");
+    screens = {screens.front(), screens.back()};
+
+    IndicatorPtr ind(TXaQuorvs::CreateFloating());
+    QString out;
+    ind->ShowWord(1, out, 0xBEEF);
+    QWidget *window = ind->Window();
+    window->windowHandle()->setScreen(screens[0]);
+    window->move(screens[0]->geometry().topLeft() + QPoint(10, 10));
+    QTRY_COMPARE(ind->Picture().devicePixelRatio(), screens[0]->devicePixelRatio());
+    const QSize logical = ind->Picture().deviceIndependentSize().toSize();
+    const QSize content = ind->ContentSize();
+
+    window->windowHandle()->setScreen(screens[1]);
+    window->move(screens[1]->geometry().topLeft() + QPoint(10, 10));
+    const qreal dense = screens[1]->devicePixelRatio();
+    QTRY_COMPARE(ind->Picture().devicePixelRatio(), dense);
+    QCOMPARE(ind->Picture().deviceIndependentSize().toSize(), logical);
+    QCOMPARE(ind->Picture().size(), logical * dense);
+    QCOMPARE(ind->ContentSize(), content);
+    QCOMPARE(window->size(), logical);
+    QCOMPARE(ind->Text(), QStringLiteral("hex : BEEF"));
+    // Background everywhere at the picture's far corner: no frame, fully drawn.
+    const QImage pic = ind->Picture();
+    QCOMPARE(QColor(pic.pixel(pic.width() - 1, pic.height() - 1)), ind->BackColor());
 }
 
 QTEST_MAIN(HighDpiTest)
