@@ -367,8 +367,9 @@ void TestDemo::intervalChoice()
     QFETCH(int, interval);
     QFETCH(bool, restarted);
 
-    QTest::qWait(400);   // part of the running period has gone
-    QVERIFY(form->tmr1()->remainingTime() <= 700);
+    // Part of the running period has gone; checked as soon as it has, so a
+    // slow machine cannot let the period end meanwhile.
+    QTRY_VERIFY(form->tmr1()->remainingTime() <= 700);
 
     if (item >= 0) {
         chooseItem(form->cbb1(), item);
