@@ -17,22 +17,30 @@ char *appendLiteral(char *p, const char *text)
     return p + n;
 }
 
+// Writes v in decimal, at least minWidth figures, most significant first.
+char *appendFigures(char *p, quint64 v, int minWidth)
+{
+    char reversed[20];
+    int n = 0;
+    do {
+        reversed[n++] = char('0' + v % 10);
+        v /= 10;
+    } while (v != 0);
+    while (n < minWidth)
+        reversed[n++] = '0';
+    while (n > 0)
+        *p++ = reversed[--n];
+    return p;
+}
+
 char *appendDecimal(char *p, qint64 value)
 {
     // Work on the magnitude in unsigned arithmetic so that the most negative
     // value needs no special case.
-    quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
+    const quint64 magnitude = value < 0 ? 0 - quint64(value) : quint64(value);
     if (value < 0)
         *p++ = '-';
-    char reversed[20];
-    int n = 0;
-    do {
-        reversed[n++] = char('0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
-    while (n > 0)
-        *p++ = reversed[--n];
-    return p;
+    return appendFigures(p, magnitude, 0);
 }
 
 // Nibble i of `places`, most significant first, of the value's two's
@@ -97,22 +105,6 @@ Binary binaryOf(long double magnitude)
     std::memcpy(&b.significand, bytes, sizeof b.significand);
     b.exponentField = ((bytes[9] & 0x7F) << 8) | bytes[8];
     return b;
-}
-
-// Writes v in decimal, at least minWidth figures, most significant first.
-char *appendFigures(char *p, quint64 v, int minWidth)
-{
-    char reversed[20];
-    int n = 0;
-    do {
-        reversed[n++] = char('0' + v % 10);
-        v /= 10;
-    } while (v != 0);
-    while (n < minWidth)
-        reversed[n++] = '0';
-    while (n > 0)
-        *p++ = reversed[--n];
-    return p;
 }
 
 // Adds one to the last of the first `count` figures; a carry out of the
