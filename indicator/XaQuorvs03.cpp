@@ -25,6 +25,7 @@
 #include <QWidget>
 
 #include <cstring>
+#include <functional>
 
 QString XaQuorvsTahomaFamily()
 {
@@ -274,8 +275,18 @@ public:
 
     QImage picture;
     QPointer<QMenu> popupMenu;
+    // Called when the control moves to another screen, whose pixel density
+    // may differ.
+    std::function<void()> pixelRatioMayChange;
 
 protected:
+    bool event(QEvent *event) override
+    {
+        if (event->type() == QEvent::ScreenChangeInternal && pixelRatioMayChange)
+            pixelRatioMayChange();
+        return QWidget::event(event);
+    }
+
     void paintEvent(QPaintEvent *) override
     {
         QPainter painter(this);
@@ -362,7 +373,7 @@ TXaQuorvs *TXaQuorvs::CreateFloating()
 
         auto *image = new TXaQuorvsImage(panel);
         self->FImage = image;
-        image->installEventFilter(self);
+        image->pixelRatioMayChange = [self] { self->AdoptPixelRatio(); };
         image->setGeometry(0, 0, panel->width(), panel->height());
         self->FOwnsImage = true;
 
@@ -395,7 +406,7 @@ TXaQuorvs *TXaQuorvs::CreateInPanel(QFrame *panel)
 
         auto *image = new TXaQuorvsImage(panel);
         self->FImage = image;
-        image->installEventFilter(self);
+        image->pixelRatioMayChange = [self] { self->AdoptPixelRatio(); };
         image->setGeometry(0, 0, panel->width(), panel->height());
         image->show();
         self->FOwnsImage = true;
@@ -448,10 +459,6 @@ void TXaQuorvs::Release()
 
 bool TXaQuorvs::eventFilter(QObject *Watched, QEvent *Event)
 {
-    if (Watched == FImage && Event->type() == QEvent::ScreenChangeInternal) {
-        AdoptPixelRatio();
-        return false;
-    }
     if (Watched != FForm)
         return QObject::eventFilter(Watched, Event);
 
