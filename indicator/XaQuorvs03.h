@@ -14,14 +14,13 @@
 #include <limits>
 #include <memory>
 
-class QAction;
 class QFont;
 class QFrame;
 class QMenu;
 class QWidget;
 
-// The drawing arithmetic of the floating-point display relies on the x87
-// extended format: a 64-bit significand.
+// The floating-point display shows 80-bit extended values (64-bit
+// significand), the x87 format of long double.
 static_assert(std::numeric_limits<long double>::digits == 64,
               "long double must be the 80-bit extended format");
 
