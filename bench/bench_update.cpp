@@ -174,10 +174,22 @@ Lines linesOf(Kind kind)
     return lines;
 }
 
-void reportAllocations(benchmark::State &state, const AllocCount::Counts &counts, int updates)
+// Times `once(i)` for the values in turn, then counts the heap allocations
+// of one round through all of them, per call.
+template <typename Once>
+void runOverValues(benchmark::State &state, Once once)
 {
-    state.counters["allocs"] = double(counts.blocks) / updates;
-    state.counters["news"] = double(counts.news) / updates;
+    int i = 0;
+    for (auto _ : state) {
+        once(i);
+        i = (i + 1) % ValueCount;
+    }
+    const auto counts = AllocCount::during([&] {
+        for (int j = 0; j < ValueCount; ++j)
+            once(j);
+    });
+    state.counters["allocs"] = double(counts.blocks) / ValueCount;
+    state.counters["news"] = double(counts.news) / ValueCount;
 }
 
 // Case 1 and 7: one update at steady size, and its heap allocations.
@@ -185,19 +197,10 @@ void updateAtSteadySize(benchmark::State &state, Kind kind)
 {
     PanelHost host(kind);
     QString out;
-    int i = 0;
-    for (auto _ : state) {
-        show(*host.indicator, kind, i, out);
-        i = (i + 1) % ValueCount;
-    }
     const QSize before = host.indicator->Picture().size();
-    const auto counts = AllocCount::during([&] {
-        for (int j = 0; j < ValueCount; ++j)
-            show(*host.indicator, kind, j, out);
-    });
+    runOverValues(state, [&](int i) { show(*host.indicator, kind, i, out); });
     if (host.indicator->Picture().size() != before)
         state.SkipWithError("the size changed: not a steady-size update");
-    reportAllocations(state, counts, ValueCount);
     QCoreApplication::processEvents();
 }
 
@@ -220,16 +223,7 @@ void floorOf(benchmark::State &state, Kind kind, QImage::Format format)
         std::memcpy(copy.bits(), picture.constBits(), std::size_t(picture.sizeInBytes()));
         benchmark::DoNotOptimize(copy.constBits());
     };
-    int i = 0;
-    for (auto _ : state) {
-        once(i);
-        i = (i + 1) % ValueCount;
-    }
-    const auto counts = AllocCount::during([&] {
-        for (int j = 0; j < ValueCount; ++j)
-            once(j);
-    });
-    reportAllocations(state, counts, ValueCount);
+    runOverValues(state, once);
 }
 
 // Case 3: QLCDNumber of the picture's size, display plus render.
@@ -253,17 +247,10 @@ void lcdNumber(benchmark::State &state, QLCDNumber::Mode mode)
 void textBuilding(benchmark::State &state, Kind kind)
 {
     QString out;
-    int i = 0;
-    for (auto _ : state) {
+    runOverValues(state, [&](int i) {
         buildText(kind, i, out);
         benchmark::DoNotOptimize(out.constData());
-        i = (i + 1) % ValueCount;
-    }
-    const auto counts = AllocCount::during([&] {
-        for (int j = 0; j < ValueCount; ++j)
-            buildText(kind, j, out);
     });
-    reportAllocations(state, counts, ValueCount);
 }
 
 void hexToBits(benchmark::State &state)
@@ -308,16 +295,7 @@ void demoTick(benchmark::State &state)
     for (int i = 0; i < ValueCount; ++i)
         tick(i);
     QCoreApplication::processEvents();
-    int i = 0;
-    for (auto _ : state) {
-        tick(i);
-        i = (i + 1) % ValueCount;
-    }
-    const auto counts = AllocCount::during([&] {
-        for (int j = 0; j < ValueCount; ++j)
-            tick(j);
-    });
-    reportAllocations(state, counts, ValueCount);
+    runOverValues(state, tick);
     form.btn6Click();
     Form1 = nullptr;
     QCoreApplication::processEvents();
