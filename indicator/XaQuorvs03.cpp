@@ -643,34 +643,6 @@ void TXaQuorvs::ShowExtended(QString &Out, long double Value)
     });
 }
 
-QString HexToBits(const QString &S)
-{
-    QString result;
-    bool onlyBlanks = true;
-    for (const QChar c : S) {
-        if (c.unicode() > 32) {
-            onlyBlanks = false;
-            break;
-        }
-    }
-    if (onlyBlanks)
-        return result;
-    for (const QChar c : S) {
-        const char16_t u = c.unicode();
-        int v = -1;
-        if (u >= '0' && u <= '9')
-            v = u - '0';
-        else if (u >= 'A' && u <= 'F')
-            v = u - 'A' + 10;
-        if (v < 0)
-            continue;
-        for (int b = 3; b >= 0; --b)
-            result += QLatin1Char((v >> b) & 1 ? '1' : '0');
-        result += QLatin1Char(' ');
-    }
-    return result;
-}
-
 // ---------------------------------------------------------------------------
 // Drawing and sizing
 

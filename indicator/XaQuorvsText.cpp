@@ -1,5 +1,7 @@
 #include "XaQuorvsText_p.h"
 
+#include "XaQuorvs03.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -43,6 +45,16 @@ char *appendDecimal(char *p, qint64 value)
     return appendFigures(p, magnitude, 0);
 }
 
+// The four bits of a hexadecimal figure's value, most significant first,
+// and a blank.
+char *appendBits(char *p, int nibbleValue)
+{
+    for (int b = 3; b >= 0; --b)
+        *p++ = (nibbleValue >> b) & 1 ? '1' : '0';
+    *p++ = ' ';
+    return p;
+}
+
 // Nibble i of `places`, most significant first, of the value's two's
 // complement bits.
 int nibble(quint64 bits, int places, int i)
@@ -76,12 +88,8 @@ bool FormatInteger(const IntegerKind &kind, quint8 radix, qint64 value, QString 
         break;
     default:
         p = appendLiteral(p, "bit : ");
-        for (int i = 0; i < kind.places; ++i) {
-            const int v = nibble(bits, kind.places, i);
-            for (int b = 3; b >= 0; --b)
-                *p++ = (v >> b) & 1 ? '1' : '0';
-            *p++ = ' ';
-        }
+        for (int i = 0; i < kind.places; ++i)
+            p = appendBits(p, nibble(bits, kind.places, i));
         break;
     }
     out = QString::fromLatin1(buffer, p - buffer);
@@ -278,3 +286,25 @@ QString FormatExtended(long double value, const QString &decimalSeparator)
 }
 
 } // namespace XaQuorvsText
+
+// Each of "0"-"9" and "A"-"F" becomes its four bits and a blank; every other
+// character, lower case and blanks included, adds nothing. A text of blanks
+// and control characters alone therefore gives an empty result.
+QString HexToBits(const QString &S)
+{
+    QString result;
+    for (const QChar c : S) {
+        const char16_t u = c.unicode();
+        int v = -1;
+        if (u >= '0' && u <= '9')
+            v = u - '0';
+        else if (u >= 'A' && u <= 'F')
+            v = u - 'A' + 10;
+        if (v < 0)
+            continue;
+        char group[5];
+        XaQuorvsText::appendBits(group, v);
+        result += QLatin1String(group, 5);
+    }
+    return result;
+}
