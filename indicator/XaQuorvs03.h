@@ -2,7 +2,13 @@
 // drawn off-screen and shown in an image control that grows to fit the widest
 // text shown since the last Clear. Hosted in a floating stay-on-top window of
 // its own (CreateFloating) or inside a caller's panel (CreateInPanel).
+//
+// Every operation is synchronous and must be called on the GUI thread. The
+// image control is an XaQuorvsIndicator; for a widget that goes into layouts
+// and Qt Designer, and that takes values from any thread, use that class.
 #pragma once
+
+#include "XaQuorvsRoutines.h"
 
 #include <QColor>
 #include <QImage>
@@ -11,24 +17,15 @@
 #include <QSize>
 #include <QString>
 
-#include <limits>
-#include <memory>
-
 class QFont;
 class QFrame;
 class QMenu;
 class QWidget;
-
-// The floating-point display shows 80-bit extended values (64-bit
-// significand), the x87 format of long double.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "long double must be the 80-bit extended format");
+class XaQuorvsIndicator;
+class XaQuorvsIndicatorPrivate;
 
 // What a close request on the floating window turns into.
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
-
-class TXaQuorvsBitmap;
-class TXaQuorvsImage;
 
 class TXaQuorvs : public QObject
 {
@@ -74,10 +71,10 @@ public:
     const QString &Caption() const { return FCaption; }
     quint8 Mode() const { return FMode; }
     quint8 FrameStyle() const { return FFrameStyle; }
-    QColor BackColor() const { return FBackColor; }
-    QColor TextColor() const { return FTextColor; }
-    QSize ContentSize() const { return QSize(FNeedWidth, FNeedHeight); }
-    int CharWidthPixels() const { return FCharWidth; }
+    QColor BackColor() const;
+    QColor TextColor() const;
+    QSize ContentSize() const;
+    int CharWidthPixels() const;
     QWidget *Window() const;
     QFrame *Panel() const;
     QWidget *Image() const;
@@ -91,16 +88,8 @@ private:
     Q_DISABLE_COPY_MOVE(TXaQuorvs)
 
     void Setup();
-    void CreateBitmaps();
-    int CharWidth(QChar Ch) const;
-    void FitText(const QString &Text);
-    void ApplySize(int Width, int Height);
     void SetShown(bool Shown);
-    void DrawContent();
-    void FillBackground(const QColor &Colour);
-    void CreateMenu();
-    QColor PickColor(const QColor &Colour);
-    void AdoptPixelRatio();
+    XaQuorvsIndicatorPrivate *Core() const;
     template <typename Format>
     void ShowTyped(quint8 Kind, QString &Out, Format format);
 
@@ -109,13 +98,8 @@ private:
     QPointer<QWidget> FForm;
     QPointer<QFrame> FPanel;
     bool FOwnsPanel = false;
-    QPointer<TXaQuorvsImage> FImage;
+    QPointer<XaQuorvsIndicator> FImage;
     bool FOwnsImage = false;
-    std::unique_ptr<TXaQuorvsBitmap> FBitmap;
-    QPointer<QMenu> FMenu;
-    qint32 FNeedHeight = 0;
-    qint32 FNeedWidth = 0;
-    qint32 FCharWidth = 0;
     bool FShown = false;
     QString FCaption;
 
@@ -127,15 +111,5 @@ public:
 private:
     QString FText;
     quint8 FFrameStyle = 0;
-    QColor FBackColor;
-    QColor FTextColor;
     quint8 FMode = 0;
 };
-
-// "1F" -> "0001 1111 ": each character 0-9 or A-F becomes its four bits and
-// a blank; anything else (lower case included) is skipped.
-QString HexToBits(const QString &S);
-
-// Frame around the whole bitmap, less inset on the right and bottom:
-// style 0 none, 1 raised (white top-left, black bottom-right), 2 sunken.
-void DrawFrame(QImage &Bitmap, quint8 Style, quint8 Inset);

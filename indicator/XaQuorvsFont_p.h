@@ -2,6 +2,7 @@
 // with it in this project. Not installed.
 #pragma once
 
+#include <QFont>
 #include <QString>
 
 // Returns "Tahoma" after making sure the font system can find it: where it
@@ -9,3 +10,7 @@
 // packages ship is registered with the application; without one, the font
 // system substitutes.
 QString XaQuorvsTahomaFamily();
+
+// The indicator's drawing font: Tahoma, 14 points at the primary screen's
+// logical resolution, rounded to whole pixels.
+QFont XaQuorvsDrawingFont();

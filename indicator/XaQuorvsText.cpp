@@ -1,6 +1,6 @@
 #include "XaQuorvsText_p.h"
 
-#include "XaQuorvs03.h"
+#include "XaQuorvsRoutines.h"
 
 #include <cmath>
 #include <cstdio>

@@ -32,4 +32,14 @@ bool FormatInteger(const IntegerKind &kind, quint8 radix, qint64 value, QString 
 // for exponents -3..15, scientific otherwise; "0", "INF", "-INF", "NAN".
 QString FormatExtended(long double value, const QString &decimalSeparator);
 
+// The lines of the displays.
+// The text and the unit suffix, with exactly one blank between them; the
+// text alone when there is no suffix.
+QString WithUnits(const QString &text, const QString &units);
+// FormatInteger, with "error" in out when building the text fails.
+void IntegerDisplay(const IntegerKind &kind, quint8 radix, qint64 value, QString &out);
+// "dec : " and the general floating-point format, with the decimal
+// separator of the user's regional settings.
+QString FloatingDisplay(long double value);
+
 } // namespace XaQuorvsText

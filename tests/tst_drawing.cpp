@@ -126,10 +126,11 @@ void DrawingTest::clearShrinksToMinimum()
     QCOMPARE(f.panel->size(), QSize(96 + cw, 34));
 
     // The stored width differs from the requested 80, so a second Clear
-    // resizes again (same size, the panel hidden and shown once more).
+    // resizes again, to the same size; the panel's painting is held meanwhile
+    // but the panel is never hidden, so a focused picture keeps its focus.
     HideCounter hides(f.panel);
     ind.Clear();
-    QCOMPARE(hides.hides, 1);
+    QCOMPARE(hides.hides, 0);
     QCOMPARE(ind.Picture().size(), QSize(96 + cw, 34));
     QVERIFY(f.panel->isVisible());
 
