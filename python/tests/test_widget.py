@@ -1,0 +1,80 @@
+"""The widget as PyQt6 code uses it: in a layout, owned by its parent, set
+through properties, heard through signals."""
+
+import gc
+
+import pytest
+from PyQt6.QtGui import QColor
+from PyQt6.QtWidgets import QHBoxLayout, QWidget
+
+from xaquorvs import XaQuorvsIndicator
+
+Kind = XaQuorvsIndicator.Kind
+Radix = XaQuorvsIndicator.Radix
+FrameStyle = XaQuorvsIndicator.FrameStyle
+
+
+def test_layout_makes_room_as_the_text_grows(qtbot):
+    window = QWidget()
+    layout = QHBoxLayout(window)
+    indicator = XaQuorvsIndicator()
+    layout.addWidget(indicator)
+    layout.addStretch()
+    qtbot.addWidget(window)
+    window.show()
+    qtbot.waitExposed(window)
+
+    def settled():
+        assert indicator.width() == indicator.sizeHint().width()
+
+    empty = indicator.width()
+    indicator.setText('a line much longer than the empty one')
+    qtbot.waitUntil(settled)
+    grown = indicator.width()
+    assert grown > empty
+    indicator.setText('short')
+    qtbot.waitUntil(settled)
+    assert indicator.width() == grown
+    indicator.reset()
+    qtbot.waitUntil(settled)
+    assert indicator.width() == empty
+
+
+def test_parent_owns_the_widget(qtbot):
+    parent = QWidget()
+    qtbot.addWidget(parent)
+    XaQuorvsIndicator(parent)   # no Python reference kept
+    gc.collect()
+    found = parent.findChild(XaQuorvsIndicator)
+    assert isinstance(found, XaQuorvsIndicator)
+
+
+@pytest.mark.parametrize('name,value', [
+    ('units', 'V'),
+    ('textColor', QColor(255, 0, 0)),
+    ('backgroundColor', QColor(0, 0, 128)),
+    ('frameStyle', FrameStyle.Raised),
+    ('radix', Radix.Bits),
+    ('kind', Kind.Word),
+])
+def test_property_setter_signal_and_keyword(qtbot, name, value):
+    indicator = XaQuorvsIndicator()
+    qtbot.addWidget(indicator)
+    setter = getattr(indicator, 'set' + name[0].upper() + name[1:])
+    with qtbot.waitSignal(getattr(indicator, name + 'Changed')) as blocker:
+        setter(value)
+    assert blocker.args == [value]
+    assert getattr(indicator, name)() == value
+    assert indicator.property(name) == value
+
+    # PyQt6 sets properties given to the constructor as keywords.
+    assert getattr(XaQuorvsIndicator(**{name: value}), name)() == value
+
+
+def test_value_signals_carry_the_texts(qtbot):
+    indicator = XaQuorvsIndicator(units='V', kind=Kind.Word, radix=Radix.Hexadecimal)
+    qtbot.addWidget(indicator)
+    with qtbot.waitSignals([indicator.textChanged, indicator.displayedValueChanged]) as blocker:
+        indicator.setValue(0x1F)
+    assert [signal.args for signal in blocker.all_signals_and_args] == [
+        ('hex : 001F V',), ('hex : 001F',)]
