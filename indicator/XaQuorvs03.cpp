@@ -107,6 +107,9 @@ void TXaQuorvs::Setup()
             FForm->resize(size);
     };
     core->beforeDraw = [this] { UpdateCaption(); };
+    // Synchronous: every text is drawn before the call returns.
+    core->maximumRefreshRate = 0;
+    core->removeCopyItem();
 
     FText = QStringLiteral("QUORVs - Панель");
     FCaption = QStringLiteral(" Индикатор");

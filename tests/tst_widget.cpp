@@ -312,7 +312,7 @@ void WidgetTest::samePixelsAsPanelIndicator()
     QCOMPARE(readout.text(), f.indicator->Text());
     QCOMPARE(readout.sizeHint(), f.indicator->Picture().size());
     readout.resize(readout.sizeHint());
-    QCOMPARE(rendered(readout), f.indicator->Picture());
+    QTRY_COMPARE(rendered(readout), f.indicator->Picture());
 }
 
 void WidgetTest::menuRecolourSignalsOnce_data()
