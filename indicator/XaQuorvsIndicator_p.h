@@ -10,13 +10,13 @@
 #include <QColor>
 #include <QElapsedTimer>
 #include <QImage>
-#include <QMutex>
 #include <QPointer>
 #include <QString>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QMenu;
 class QPainter;
@@ -134,10 +134,13 @@ public:
     QElapsedTimer sinceDrawing;
     QTimer refreshTimer;
 
-    // Values from other threads, the latest only.
-    QMutex inboxMutex;
+    // Values from other threads, the latest only. A standard mutex, so that
+    // ThreadSanitizer sees the locking.
+    std::mutex inboxMutex;
     Value inbox;               // guarded by inboxMutex
     bool inboxPosted = false;  // guarded by inboxMutex
+    // Posted to the widget when a value from another thread waits.
+    static int deliveryEventType();
 
     // The states that say the value is not live, and the limits.
     int staleTimeout = 0;

@@ -3,6 +3,7 @@
 #include "XaQuorvsText_p.h"
 
 #include <QAccessible>
+#include <QCoreApplication>
 #include <QLocale>
 #include <QThread>
 
@@ -108,6 +109,12 @@ void XaQuorvsIndicatorPrivate::showHeld()
 // ---------------------------------------------------------------------------
 // Values from any thread
 
+int XaQuorvsIndicatorPrivate::deliveryEventType()
+{
+    static const int type = QEvent::registerEventType();
+    return type;
+}
+
 bool XaQuorvsIndicatorPrivate::onGuiThread() const
 {
     return QThread::currentThread() == q->thread();
@@ -118,7 +125,7 @@ void XaQuorvsIndicatorPrivate::give(const Value &value)
     if (onGuiThread()) {
         {
             // A value still waiting from another thread is older: drop it.
-            const QMutexLocker lock(&inboxMutex);
+            const std::lock_guard<std::mutex> lock(inboxMutex);
             inbox.type = Value::Nothing;
         }
         held = value;
@@ -127,7 +134,7 @@ void XaQuorvsIndicatorPrivate::give(const Value &value)
     }
     bool post = false;
     {
-        const QMutexLocker lock(&inboxMutex);
+        const std::lock_guard<std::mutex> lock(inboxMutex);
         inbox = value;
         post = !inboxPosted;
         inboxPosted = true;
@@ -135,7 +142,7 @@ void XaQuorvsIndicatorPrivate::give(const Value &value)
     // One delivery at a time: until the GUI thread has taken the value,
     // later values only replace it.
     if (post)
-        QMetaObject::invokeMethod(q, [this] { scheduleRefresh(); }, Qt::QueuedConnection);
+        QCoreApplication::postEvent(q, new QEvent(QEvent::Type(deliveryEventType())));
 }
 
 // On the GUI thread: the latest value from other threads, if any.
@@ -143,7 +150,7 @@ void XaQuorvsIndicatorPrivate::takeInbox()
 {
     Value value;
     {
-        const QMutexLocker lock(&inboxMutex);
+        const std::lock_guard<std::mutex> lock(inboxMutex);
         inboxPosted = false;
         if (inbox.type == Value::Nothing)
             return;
