@@ -14,15 +14,29 @@
 #include <limits>
 #include <memory>
 
+#include "xaquorvs_export.h"
+
 class QFont;
 class QFrame;
 class QMenu;
 class QWidget;
 
-// The floating-point display shows 80-bit extended values (64-bit
-// significand), the x87 format of long double.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "long double must be the 80-bit extended format");
+// An 80-bit extended floating-point value as its bits, the value the
+// floating-point display shows on every platform: the sign in bit 15 of
+// signExponent and the biased exponent (bias 16383) in bits 0-14; the 64-bit
+// significand with its explicit integer bit (bit 63).
+struct XAQUORVS_EXPORT XaQuorvsExtended
+{
+    quint16 signExponent;
+    quint64 significand;
+
+    // The platform's long double as an 80-bit value: the bits themselves
+    // where long double is the 80-bit format, exact where it is double, and
+    // rounded to 64 significand bits (to nearest, ties to even) where it is
+    // wider: beyond the 80-bit range an infinity, below it a denormal or zero;
+    // infinities and zeros keep their sign, a NaN becomes a quiet NaN.
+    static XaQuorvsExtended fromLongDouble(long double value);
+};
 
 // What a close request on the floating window turns into.
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -30,7 +44,7 @@ enum TCloseAction { caNone, caHide, caFree, caMinimize };
 class TXaQuorvsBitmap;
 class TXaQuorvsImage;
 
-class TXaQuorvs : public QObject
+class XAQUORVS_EXPORT TXaQuorvs : public QObject
 {
     Q_OBJECT
 
@@ -55,7 +69,8 @@ public:
     void ShowLongWord(quint8 Radix, QString &Out, qint64 Value);
     void ShowInteger(quint8 Radix, QString &Out, qint64 Value);
     void ShowInt64(quint8 Radix, QString &Out, qint64 Value);
-    void ShowExtended(QString &Out, long double Value);
+    void ShowExtended(QString &Out, long double Value);   // shows fromLongDouble(Value)
+    void ShowExtended(QString &Out, const XaQuorvsExtended &Value);
 
     // Sizing and drawing.
     void RequestSize(int Width, int Height);
@@ -134,8 +149,8 @@ private:
 
 // "1F" -> "0001 1111 ": each character 0-9 or A-F becomes its four bits and
 // a blank; anything else (lower case included) is skipped.
-QString HexToBits(const QString &S);
+XAQUORVS_EXPORT QString HexToBits(const QString &S);
 
 // Frame around the whole bitmap, less inset on the right and bottom:
 // style 0 none, 1 raised (white top-left, black bottom-right), 2 sunken.
-void DrawFrame(QImage &Bitmap, quint8 Style, quint8 Inset);
+XAQUORVS_EXPORT void DrawFrame(QImage &Bitmap, quint8 Style, quint8 Inset);
