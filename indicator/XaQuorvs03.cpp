@@ -342,6 +342,11 @@ void TXaQuorvs::ShowInt64(quint8 Radix, QString &Out, qint64 Value)
 
 void TXaQuorvs::ShowExtended(QString &Out, long double Value)
 {
+    ShowExtended(Out, XaQuorvsExtended::fromLongDouble(Value));
+}
+
+void TXaQuorvs::ShowExtended(QString &Out, const XaQuorvsExtended &Value)
+{
     ShowTyped(7, Out, [Value](QString &out) { out = XaQuorvsText::FloatingDisplay(Value); });
 }
 

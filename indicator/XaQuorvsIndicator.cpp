@@ -1,6 +1,7 @@
 #include "XaQuorvsIndicator.h"
 
 #include "XaQuorvsAccessible_p.h"
+#include "XaQuorvsExtended_p.h"
 #include "XaQuorvsIndicator_p.h"
 
 #include <QContextMenuEvent>
@@ -11,6 +12,7 @@
 #include <QStyleOptionFocusRect>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 // ---------------------------------------------------------------------------
@@ -130,10 +132,19 @@ void XaQuorvsIndicator::setUnsignedValue(quint64 value)
 
 void XaQuorvsIndicator::setValue(double value)
 {
-    setValue(static_cast<long double>(value));
+    // Every double is an 80-bit value; no long double on the way, whose
+    // format differs between platforms.
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    setValue(XaQuorvsConversion::fromBinary64(bits));
 }
 
 void XaQuorvsIndicator::setValue(long double value)
+{
+    setValue(XaQuorvsExtended::fromLongDouble(value));
+}
+
+void XaQuorvsIndicator::setValue(const XaQuorvsExtended &value)
 {
     XaQuorvsIndicatorPrivate::Value v;
     v.type = XaQuorvsIndicatorPrivate::Value::Floating;

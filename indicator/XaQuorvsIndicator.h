@@ -19,9 +19,12 @@
 #include <memory>
 #include <type_traits>
 
-class XaQuorvsIndicatorPrivate;
+#include "xaquorvs_export.h"
 
-class XaQuorvsIndicator : public QWidget
+class XaQuorvsIndicatorPrivate;
+struct XaQuorvsExtended;
+
+class XAQUORVS_EXPORT XaQuorvsIndicator : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QString units READ units WRITE setUnits NOTIFY unitsChanged)
@@ -96,6 +99,9 @@ public:
     // long double is wider than 80 bits it is rounded to 80 bits first.
     // Any thread.
     void setValue(long double value);
+    // The floating-point display of an 80-bit value given as its bits (see
+    // XaQuorvs03.h), the same on every platform. Any thread.
+    void setValue(const XaQuorvsExtended &value);
     // Any other integer type goes to setValue(qint64); unsigned 64-bit values
     // above the qint64 range are shown as out of range. Any thread.
     template <typename T,

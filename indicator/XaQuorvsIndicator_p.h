@@ -4,6 +4,7 @@
 // installed.
 #pragma once
 
+#include "XaQuorvs03.h"
 #include "XaQuorvsBitmap_p.h"
 #include "XaQuorvsIndicator.h"
 
@@ -39,7 +40,7 @@ public:
         Type type = Nothing;
         qint64 integer = 0;
         quint64 unsignedInteger = 0;
-        long double floating = 0;
+        XaQuorvsExtended floating{0, 0};
         QString text;
     };
 

@@ -1,5 +1,6 @@
 #include "XaQuorvsIndicator_p.h"
 
+#include "XaQuorvsExtended_p.h"
 #include "XaQuorvsText_p.h"
 
 #include <QAccessible>
@@ -8,6 +9,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -70,7 +72,8 @@ void XaQuorvsIndicatorPrivate::showInteger(qint64 value)
     if (kind == XaQuorvsIndicator::Text) {
         showDisplay(TextMode, QString::number(value));
     } else if (kind == XaQuorvsIndicator::Extended) {
-        showDisplay(FloatingMode, XaQuorvsText::FloatingDisplay(static_cast<long double>(value)));
+        showDisplay(FloatingMode,
+                    XaQuorvsText::FloatingDisplay(XaQuorvsConversion::fromInteger(value)));
     } else {
         QString out;
         XaQuorvsText::IntegerDisplay(*integerKind(kind), quint8(radix), value, out);
@@ -93,7 +96,7 @@ void XaQuorvsIndicatorPrivate::showHeld()
             showDisplay(TextMode, QString::number(held.unsignedInteger));
         else if (kind == XaQuorvsIndicator::Extended)
             showDisplay(FloatingMode, XaQuorvsText::FloatingDisplay(
-                                          static_cast<long double>(held.unsignedInteger)));
+                                          XaQuorvsConversion::fromUnsigned(held.unsignedInteger)));
         else
             showDisplay(integerMode(kind), QStringLiteral("out range"));   // above every range
         break;
@@ -213,32 +216,99 @@ void XaQuorvsIndicatorPrivate::setConnected(bool isConnected)
 
 namespace {
 
-// The number a held value stands for, NaN for a text.
-long double numberOf(const XaQuorvsIndicatorPrivate::Value &value)
+// The number a held value stands for; false for a text or nothing.
+bool numberOf(const XaQuorvsIndicatorPrivate::Value &value, XaQuorvsExtended &number)
 {
     using Value = XaQuorvsIndicatorPrivate::Value;
     switch (value.type) {
     case Value::Integer:
-        return static_cast<long double>(value.integer);
+        number = XaQuorvsConversion::fromInteger(value.integer);
+        return true;
     case Value::Unsigned:
-        return static_cast<long double>(value.unsignedInteger);
+        number = XaQuorvsConversion::fromUnsigned(value.unsignedInteger);
+        return true;
     case Value::Floating:
-        return value.floating;
+        number = value.floating;
+        return true;
     default:
-        return std::numeric_limits<long double>::quiet_NaN();
+        return false;
     }
+}
+
+// An 80-bit value ordered exactly, as sign, binary exponent and a
+// significand with its top bit set; NaNs (and the invalid encodings the
+// display shows as NaN) are unordered.
+struct Ordered
+{
+    bool nan = false;
+    bool negative = false;
+    bool zero = false;
+    int exponent = 0;
+    quint64 significand = 0;
+};
+
+Ordered ordered(const XaQuorvsExtended &v)
+{
+    Ordered o;
+    const int field = v.signExponent & 0x7FFF;
+    o.negative = (v.signExponent & 0x8000) != 0;
+    if (field == 0x7FFF) {
+        // Infinity only with the integer bit alone; everything else is NaN.
+        o.nan = v.significand != (quint64(1) << 63);
+        o.exponent = 1 << 20;
+        o.significand = v.significand;
+        return o;
+    }
+    if (v.significand == 0) {
+        o.zero = true;
+        return o;
+    }
+    const int shift = qCountLeadingZeroBits(v.significand);
+    o.exponent = qMax(field, 1) - shift;   // exponent field 0 scales as 1
+    o.significand = v.significand << shift;
+    return o;
+}
+
+// -1, 0 or 1 as a is below, equal to or above b; 2 when unordered.
+int compare(const XaQuorvsExtended &a, const XaQuorvsExtended &b)
+{
+    const Ordered x = ordered(a);
+    const Ordered y = ordered(b);
+    if (x.nan || y.nan)
+        return 2;
+    if (x.zero && y.zero)
+        return 0;
+    const int xs = x.zero ? 0 : (x.negative ? -1 : 1);
+    const int ys = y.zero ? 0 : (y.negative ? -1 : 1);
+    if (xs != ys)
+        return xs < ys ? -1 : 1;
+    int magnitude = 0;
+    if (x.exponent != y.exponent)
+        magnitude = x.exponent < y.exponent ? -1 : 1;
+    else if (x.significand != y.significand)
+        magnitude = x.significand < y.significand ? -1 : 1;
+    return xs < 0 ? -magnitude : magnitude;
+}
+
+XaQuorvsExtended fromDouble(double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return XaQuorvsConversion::fromBinary64(bits);
 }
 
 } // namespace
 
 void XaQuorvsIndicatorPrivate::updateLimit()
 {
-    const long double number = numberOf(held);
+    XaQuorvsExtended number{0, 0};
     Limit now = Limit::Within;
-    if (!std::isnan(highLimit) && number > static_cast<long double>(highLimit))
-        now = Limit::AboveHigh;
-    else if (!std::isnan(lowLimit) && number < static_cast<long double>(lowLimit))
-        now = Limit::BelowLow;
+    if (numberOf(held, number)) {
+        if (!std::isnan(highLimit) && compare(number, fromDouble(highLimit)) == 1)
+            now = Limit::AboveHigh;
+        else if (!std::isnan(lowLimit) && compare(number, fromDouble(lowLimit)) == -1)
+            now = Limit::BelowLow;
+    }
     if (now == limit)
         return;
     limit = now;

@@ -96,6 +96,8 @@ private slots:
     void deletedWhileFed();
     void states_data();
     void states();
+    void limitsCompareExactly_data();
+    void limitsCompareExactly();
     void alarmColoursReadable();
     void copyTheLine();
 
@@ -336,6 +338,44 @@ void LiveTest::states()
     else
         QVERIFY2(told.startsWith(QStringLiteral("supply voltage; ")) && told.contains(said),
                  qPrintable(told));
+}
+
+void LiveTest::limitsCompareExactly_data()
+{
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<QString>("said");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const qint64 twoTo53 = qint64(1) << 53;
+    // 2^53 + 1 is no double: compared through double it would equal 2^53.
+    QTest::newRow("just above, beyond double") << twoTo53 + 1 << nan << double(twoTo53) << "above";
+    QTest::newRow("just below, beyond double") << -twoTo53 - 1 << -double(twoTo53) << nan
+                                               << "below";
+    QTest::newRow("equal to the high limit") << twoTo53 << nan << double(twoTo53) << "";
+    QTest::newRow("negative within") << qint64(-3) << -3.5 << -2.5 << "";
+    QTest::newRow("zero below a tiny limit") << qint64(0) << 1e-300 << nan << "below";
+    QTest::newRow("largest int64 above") << std::numeric_limits<qint64>::max() << nan << 9.2e18
+                                         << "above";
+}
+
+void LiveTest::limitsCompareExactly()
+{
+    QFETCH(qint64, value);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(QString, said);
+
+    XaQuorvsIndicator readout;
+    readout.setLowLimit(low);
+    readout.setHighLimit(high);
+    readout.setValue(value);
+    const QString told = description(&readout);
+    if (said.isEmpty())
+        QCOMPARE(told, QString());
+    else
+        QVERIFY2(told.startsWith(said), qPrintable(told));
 }
 
 void LiveTest::alarmColoursReadable()
