@@ -107,6 +107,9 @@ void TXaQuorvs::Setup()
             FForm->resize(size);
     };
     core->beforeDraw = [this] { UpdateCaption(); };
+    // Synchronous: every text is drawn before the call returns.
+    core->maximumRefreshRate = 0;
+    core->removeCopyItem();
 
     FText = QStringLiteral("QUORVs - Панель");
     FCaption = QStringLiteral(" Индикатор");
@@ -338,6 +341,11 @@ void TXaQuorvs::ShowInt64(quint8 Radix, QString &Out, qint64 Value)
 }
 
 void TXaQuorvs::ShowExtended(QString &Out, long double Value)
+{
+    ShowExtended(Out, XaQuorvsExtended::fromLongDouble(Value));
+}
+
+void TXaQuorvs::ShowExtended(QString &Out, const XaQuorvsExtended &Value)
 {
     ShowTyped(7, Out, [Value](QString &out) { out = XaQuorvsText::FloatingDisplay(Value); });
 }

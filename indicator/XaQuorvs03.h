@@ -17,6 +17,8 @@
 #include <QSize>
 #include <QString>
 
+#include "xaquorvs_export.h"
+
 class QFont;
 class QFrame;
 class QMenu;
@@ -24,10 +26,27 @@ class QWidget;
 class XaQuorvsIndicator;
 class XaQuorvsIndicatorPrivate;
 
+// An 80-bit extended floating-point value as its bits, the value the
+// floating-point display shows on every platform: the sign in bit 15 of
+// signExponent and the biased exponent (bias 16383) in bits 0-14; the 64-bit
+// significand with its explicit integer bit (bit 63).
+struct XAQUORVS_EXPORT XaQuorvsExtended
+{
+    quint16 signExponent;
+    quint64 significand;
+
+    // The platform's long double as an 80-bit value: the bits themselves
+    // where long double is the 80-bit format, exact where it is double, and
+    // rounded to 64 significand bits (to nearest, ties to even) where it is
+    // wider: beyond the 80-bit range an infinity, below it a denormal or zero;
+    // infinities and zeros keep their sign, a NaN becomes a quiet NaN.
+    static XaQuorvsExtended fromLongDouble(long double value);
+};
+
 // What a close request on the floating window turns into.
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
 
-class TXaQuorvs : public QObject
+class XAQUORVS_EXPORT TXaQuorvs : public QObject
 {
     Q_OBJECT
 
@@ -52,7 +71,8 @@ public:
     void ShowLongWord(quint8 Radix, QString &Out, qint64 Value);
     void ShowInteger(quint8 Radix, QString &Out, qint64 Value);
     void ShowInt64(quint8 Radix, QString &Out, qint64 Value);
-    void ShowExtended(QString &Out, long double Value);
+    void ShowExtended(QString &Out, long double Value);   // shows fromLongDouble(Value)
+    void ShowExtended(QString &Out, const XaQuorvsExtended &Value);
 
     // Sizing and drawing.
     void RequestSize(int Width, int Height);

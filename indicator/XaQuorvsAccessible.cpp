@@ -88,6 +88,15 @@ QString XaQuorvsAccessible::text(QAccessible::Text t) const
 {
     if (t == QAccessible::Name || t == QAccessible::Value)
         return line();
+    if (t == QAccessible::Description) {
+        // The widget's own description, and the states of its value.
+        const QString own = QAccessibleWidget::text(t);
+        const QString states = XaQuorvsIndicatorPrivate::get(static_cast<XaQuorvsIndicator *>(widget()))
+                                   ->stateDescription();
+        if (states.isEmpty() || own.isEmpty())
+            return own + states;
+        return own + QStringLiteral("; ") + states;
+    }
     return QAccessibleWidget::text(t);
 }
 

@@ -25,7 +25,7 @@ void IntegerDisplay(const IntegerKind &kind, quint8 radix, qint64 value, QString
     }
 }
 
-QString FloatingDisplay(long double value)
+QString FloatingDisplay(const XaQuorvsExtended &value)
 {
     return QStringLiteral("dec : ") + FormatExtended(value, QLocale().decimalPoint());
 }

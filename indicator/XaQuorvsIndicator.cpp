@@ -1,8 +1,8 @@
 #include "XaQuorvsIndicator.h"
 
 #include "XaQuorvsAccessible_p.h"
+#include "XaQuorvsExtended_p.h"
 #include "XaQuorvsIndicator_p.h"
-#include "XaQuorvsText_p.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -11,106 +11,9 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
+#include <cmath>
+#include <cstring>
 #include <limits>
-
-namespace {
-
-// The range and width of each integer kind, by XaQuorvsIndicator::Kind.
-const XaQuorvsText::IntegerKind *integerKind(XaQuorvsIndicator::Kind kind)
-{
-    switch (kind) {
-    case XaQuorvsIndicator::Byte:
-        return &XaQuorvsText::Byte;
-    case XaQuorvsIndicator::Word:
-        return &XaQuorvsText::Word;
-    case XaQuorvsIndicator::LongWord:
-        return &XaQuorvsText::LongWord;
-    case XaQuorvsIndicator::Integer:
-        return &XaQuorvsText::Integer;
-    case XaQuorvsIndicator::Int64:
-        return &XaQuorvsText::Int64;
-    default:
-        return nullptr;
-    }
-}
-
-// Display modes numbered as the original displays number theirs.
-constexpr int TextMode = 1;
-constexpr int FloatingMode = 7;
-int integerMode(XaQuorvsIndicator::Kind kind)
-{
-    return int(kind) + 1;   // Byte 2 ... Int64 6
-}
-
-} // namespace
-
-// ---------------------------------------------------------------------------
-// The value model
-
-void XaQuorvsIndicatorPrivate::publish(const QString &text, const QString &displayed)
-{
-    const bool textChanged = text != shownText;
-    const bool valueChanged = displayed != shownValue;
-    shownText = text;
-    shownValue = displayed;
-    if (textChanged)
-        Q_EMIT q->textChanged(text);
-    if (valueChanged)
-        Q_EMIT q->displayedValueChanged(displayed);
-}
-
-// A display of another kind starts again from the minimum size, as the
-// original displays do; a display of the same kind only ever grows.
-void XaQuorvsIndicatorPrivate::showDisplay(int displayMode, const QString &displayed)
-{
-    if (displayMode != mode)
-        clearLine();
-    const QString text = XaQuorvsText::WithUnits(displayed, units);
-    showLine(text);
-    mode = displayMode;
-    publish(text, displayed);
-}
-
-void XaQuorvsIndicatorPrivate::showInteger(qint64 value)
-{
-    if (kind == XaQuorvsIndicator::Text) {
-        showDisplay(TextMode, QString::number(value));
-    } else if (kind == XaQuorvsIndicator::Extended) {
-        showDisplay(FloatingMode, XaQuorvsText::FloatingDisplay(static_cast<long double>(value)));
-    } else {
-        QString out;
-        XaQuorvsText::IntegerDisplay(*integerKind(kind), quint8(radix), value, out);
-        showDisplay(integerMode(kind), out);
-    }
-}
-
-void XaQuorvsIndicatorPrivate::showHeld()
-{
-    switch (held) {
-    case Held::Nothing:
-        break;
-    case Held::Integer:
-        showInteger(heldInteger);
-        break;
-    case Held::Unsigned:
-        if (heldUnsigned <= quint64(std::numeric_limits<qint64>::max()))
-            showInteger(qint64(heldUnsigned));
-        else if (kind == XaQuorvsIndicator::Text)
-            showDisplay(TextMode, QString::number(heldUnsigned));
-        else if (kind == XaQuorvsIndicator::Extended)
-            showDisplay(FloatingMode,
-                        XaQuorvsText::FloatingDisplay(static_cast<long double>(heldUnsigned)));
-        else
-            showDisplay(integerMode(kind), QStringLiteral("out range"));   // above every range
-        break;
-    case Held::Floating:
-        showDisplay(FloatingMode, XaQuorvsText::FloatingDisplay(heldFloating));
-        break;
-    case Held::Text:
-        showDisplay(TextMode, heldText);
-        break;
-    }
-}
 
 // ---------------------------------------------------------------------------
 // The widget
@@ -163,6 +66,7 @@ void XaQuorvsIndicator::setTextColor(const QColor &color)
     if (color == d->textColor)
         return;
     d->textColor = color;
+    d->looksChanged = true;
     d->redraw();
     Q_EMIT textColorChanged(color);
 }
@@ -172,6 +76,7 @@ void XaQuorvsIndicator::setBackgroundColor(const QColor &color)
     if (color == d->backColor)
         return;
     d->backColor = color;
+    d->looksChanged = true;
     d->redraw();
     Q_EMIT backgroundColorChanged(color);
 }
@@ -181,6 +86,7 @@ void XaQuorvsIndicator::setFrameStyle(FrameStyle style)
     if (style == frameStyle() || style < NoFrame || style > Sunken)
         return;
     d->frameStyle = quint8(style);
+    d->looksChanged = true;
     d->redraw();
     Q_EMIT frameStyleChanged(style);
 }
@@ -210,44 +116,159 @@ void XaQuorvsIndicator::setKind(Kind kind)
 
 void XaQuorvsIndicator::setValue(qint64 value)
 {
-    d->held = XaQuorvsIndicatorPrivate::Held::Integer;
-    d->heldInteger = value;
-    d->showHeld();
+    XaQuorvsIndicatorPrivate::Value v;
+    v.type = XaQuorvsIndicatorPrivate::Value::Integer;
+    v.integer = value;
+    d->give(v);
 }
 
 void XaQuorvsIndicator::setUnsignedValue(quint64 value)
 {
-    d->held = XaQuorvsIndicatorPrivate::Held::Unsigned;
-    d->heldUnsigned = value;
-    d->showHeld();
+    XaQuorvsIndicatorPrivate::Value v;
+    v.type = XaQuorvsIndicatorPrivate::Value::Unsigned;
+    v.unsignedInteger = value;
+    d->give(v);
 }
 
 void XaQuorvsIndicator::setValue(double value)
 {
-    setValue(static_cast<long double>(value));
+    // Every double is an 80-bit value; no long double on the way, whose
+    // format differs between platforms.
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    setValue(XaQuorvsConversion::fromBinary64(bits));
 }
 
 void XaQuorvsIndicator::setValue(long double value)
 {
-    d->held = XaQuorvsIndicatorPrivate::Held::Floating;
-    d->heldFloating = value;
-    d->showHeld();
+    setValue(XaQuorvsExtended::fromLongDouble(value));
+}
+
+void XaQuorvsIndicator::setValue(const XaQuorvsExtended &value)
+{
+    XaQuorvsIndicatorPrivate::Value v;
+    v.type = XaQuorvsIndicatorPrivate::Value::Floating;
+    v.floating = value;
+    d->give(v);
 }
 
 void XaQuorvsIndicator::setText(const QString &text)
 {
-    d->held = XaQuorvsIndicatorPrivate::Held::Text;
-    d->heldText = text;
-    d->showHeld();
+    XaQuorvsIndicatorPrivate::Value v;
+    v.type = XaQuorvsIndicatorPrivate::Value::Text;
+    v.text = text;
+    d->give(v);
 }
 
 void XaQuorvsIndicator::reset()
 {
-    d->held = XaQuorvsIndicatorPrivate::Held::Nothing;
-    d->heldText.clear();
+    d->held = XaQuorvsIndicatorPrivate::Value();
+    d->updateLimit();
     d->clearLine();
     d->mode = 0;
     d->publish(QString(), QString());
+}
+
+// ---------------------------------------------------------------------------
+// Refresh rate, states and limits
+
+int XaQuorvsIndicator::maximumRefreshRate() const { return d->maximumRefreshRate; }
+
+void XaQuorvsIndicator::setMaximumRefreshRate(int rate)
+{
+    rate = qMax(rate, 0);
+    if (rate == d->maximumRefreshRate)
+        return;
+    d->maximumRefreshRate = rate;
+    d->scheduleRefresh();
+    Q_EMIT maximumRefreshRateChanged(rate);
+}
+
+int XaQuorvsIndicator::staleTimeout() const { return d->staleTimeout; }
+
+void XaQuorvsIndicator::setStaleTimeout(int milliseconds)
+{
+    milliseconds = qMax(milliseconds, 0);
+    if (milliseconds == d->staleTimeout)
+        return;
+    d->staleTimeout = milliseconds;
+    d->sinceValue.start();
+    d->staleTimer.stop();
+    if (milliseconds > 0)
+        d->staleTimer.start(milliseconds);
+    d->setStale(false);
+    d->requestDraw();
+    Q_EMIT staleTimeoutChanged(milliseconds);
+}
+
+bool XaQuorvsIndicator::isStale() const { return d->stale; }
+bool XaQuorvsIndicator::isConnected() const { return d->connected; }
+
+void XaQuorvsIndicator::setConnected(bool connected)
+{
+    d->setConnected(connected);
+    d->requestDraw();
+}
+
+double XaQuorvsIndicator::lowLimit() const { return d->lowLimit; }
+double XaQuorvsIndicator::highLimit() const { return d->highLimit; }
+
+namespace {
+
+bool sameLimit(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+} // namespace
+
+void XaQuorvsIndicator::setLowLimit(double limit)
+{
+    if (sameLimit(limit, d->lowLimit))
+        return;
+    d->lowLimit = limit;
+    d->updateLimit();
+    d->requestDraw();
+    Q_EMIT lowLimitChanged(limit);
+}
+
+void XaQuorvsIndicator::setHighLimit(double limit)
+{
+    if (sameLimit(limit, d->highLimit))
+        return;
+    d->highLimit = limit;
+    d->updateLimit();
+    d->requestDraw();
+    Q_EMIT highLimitChanged(limit);
+}
+
+void XaQuorvsIndicator::clearLimits()
+{
+    setLowLimit(std::numeric_limits<double>::quiet_NaN());
+    setHighLimit(std::numeric_limits<double>::quiet_NaN());
+}
+
+QColor XaQuorvsIndicator::alarmTextColor() const { return d->alarmTextColor; }
+QColor XaQuorvsIndicator::alarmBackgroundColor() const { return d->alarmBackgroundColor; }
+
+void XaQuorvsIndicator::setAlarmTextColor(const QColor &color)
+{
+    if (color == d->alarmTextColor)
+        return;
+    d->alarmTextColor = color;
+    d->looksChanged = true;
+    d->requestDraw();
+    Q_EMIT alarmTextColorChanged(color);
+}
+
+void XaQuorvsIndicator::setAlarmBackgroundColor(const QColor &color)
+{
+    if (color == d->alarmBackgroundColor)
+        return;
+    d->alarmBackgroundColor = color;
+    d->looksChanged = true;
+    d->requestDraw();
+    Q_EMIT alarmBackgroundColorChanged(color);
 }
 
 // ---------------------------------------------------------------------------
@@ -257,6 +278,8 @@ bool XaQuorvsIndicator::event(QEvent *event)
 {
     if (event->type() == QEvent::ScreenChangeInternal)
         d->adoptPixelRatio();
+    else if (event->type() == XaQuorvsIndicatorPrivate::deliveryEventType())
+        d->scheduleRefresh();   // a value from another thread waits
     return QWidget::event(event);
 }
 

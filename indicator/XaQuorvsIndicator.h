@@ -1,7 +1,15 @@
 // A one-line readout widget: a value and a unit suffix in a fixed font, on a
 // coloured picture with an optional 3D frame. The picture grows to fit the
 // widest line shown since the last reset() and is never scaled; the user can
-// recolour it from its context menu.
+// recolour it and copy its line from its context menu.
+//
+// Threads: setValue (every overload) and setText may be called from any
+// thread, at any rate. The widget keeps only the latest value and draws at
+// most maximumRefreshRate times a second; a value given on the GUI thread
+// changes text(), displayedValue() and sizeHint() at once, a value given on
+// another thread within one refresh period. The caller must not delete the
+// widget while another thread is inside one of these calls. Everything else
+// belongs to the GUI thread.
 #pragma once
 
 #include <QColor>
@@ -11,9 +19,12 @@
 #include <memory>
 #include <type_traits>
 
-class XaQuorvsIndicatorPrivate;
+#include "xaquorvs_export.h"
 
-class XaQuorvsIndicator : public QWidget
+class XaQuorvsIndicatorPrivate;
+struct XaQuorvsExtended;
+
+class XAQUORVS_EXPORT XaQuorvsIndicator : public QWidget
 {
     Q_OBJECT
     Q_PROPERTY(QString units READ units WRITE setUnits NOTIFY unitsChanged)
@@ -25,6 +36,17 @@ class XaQuorvsIndicator : public QWidget
     Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY kindChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(QString displayedValue READ displayedValue NOTIFY displayedValueChanged)
+    Q_PROPERTY(int maximumRefreshRate READ maximumRefreshRate WRITE setMaximumRefreshRate
+                   NOTIFY maximumRefreshRateChanged)
+    Q_PROPERTY(int staleTimeout READ staleTimeout WRITE setStaleTimeout NOTIFY staleTimeoutChanged)
+    Q_PROPERTY(bool stale READ isStale NOTIFY staleChanged)
+    Q_PROPERTY(bool connected READ isConnected WRITE setConnected NOTIFY connectedChanged)
+    Q_PROPERTY(double lowLimit READ lowLimit WRITE setLowLimit NOTIFY lowLimitChanged)
+    Q_PROPERTY(double highLimit READ highLimit WRITE setHighLimit NOTIFY highLimitChanged)
+    Q_PROPERTY(QColor alarmTextColor READ alarmTextColor WRITE setAlarmTextColor
+                   NOTIFY alarmTextColorChanged)
+    Q_PROPERTY(QColor alarmBackgroundColor READ alarmBackgroundColor WRITE setAlarmBackgroundColor
+                   NOTIFY alarmBackgroundColorChanged)
 
 public:
     enum FrameStyle { NoFrame, Raised, Sunken };
@@ -50,14 +72,38 @@ public:
     // The line shown, without the unit suffix.
     QString displayedValue() const;
 
+    // Drawings a second at most; 0 draws every value.
+    int maximumRefreshRate() const;
+    void setMaximumRefreshRate(int rate);
+    // Milliseconds without a value after which the readout shows that its
+    // value is stale; 0 never does.
+    int staleTimeout() const;
+    void setStaleTimeout(int milliseconds);
+    bool isStale() const;
+    bool isConnected() const;
+    // Values beyond a limit (strictly above the high one, strictly below the
+    // low one) are shown in the alarm colours with a marker; NaN is no limit.
+    double lowLimit() const;
+    void setLowLimit(double limit);
+    double highLimit() const;
+    void setHighLimit(double limit);
+    QColor alarmTextColor() const;
+    void setAlarmTextColor(const QColor &color);
+    QColor alarmBackgroundColor() const;
+    void setAlarmBackgroundColor(const QColor &color);
+
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
     // The floating-point display of an extended value; on platforms whose
     // long double is wider than 80 bits it is rounded to 80 bits first.
+    // Any thread.
     void setValue(long double value);
+    // The floating-point display of an 80-bit value given as its bits (see
+    // XaQuorvs03.h), the same on every platform. Any thread.
+    void setValue(const XaQuorvsExtended &value);
     // Any other integer type goes to setValue(qint64); unsigned 64-bit values
-    // above the qint64 range are shown as out of range.
+    // above the qint64 range are shown as out of range. Any thread.
     template <typename T,
               std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, qint64>
                                    && !std::is_same_v<T, bool>,
@@ -78,14 +124,18 @@ public Q_SLOTS:
     void setRadix(XaQuorvsIndicator::Radix radix);
     void setKind(XaQuorvsIndicator::Kind kind);
 
-    // An integer in the display of kind() and radix().
+    // An integer in the display of kind() and radix(). Any thread.
     void setValue(qint64 value);
-    // The floating-point display, whatever kind() is.
+    // The floating-point display, whatever kind() is. Any thread.
     void setValue(double value);
-    // A line of text, shown as it is with the unit suffix.
+    // A line of text, shown as it is with the unit suffix. Any thread.
     void setText(const QString &text);
     // Back to an empty line at the minimum size.
     void reset();
+    // While disconnected the readout shows that its value is not live; the
+    // next value connects it again.
+    void setConnected(bool connected);
+    void clearLimits();
 
 Q_SIGNALS:
     void unitsChanged(const QString &units);
@@ -98,6 +148,14 @@ Q_SIGNALS:
     void displayedValueChanged(const QString &value);
     // The user picked a colour from the context menu.
     void colorsChanged();
+    void maximumRefreshRateChanged(int rate);
+    void staleTimeoutChanged(int milliseconds);
+    void staleChanged(bool stale);
+    void connectedChanged(bool connected);
+    void lowLimitChanged(double limit);
+    void highLimitChanged(double limit);
+    void alarmTextColorChanged(const QColor &color);
+    void alarmBackgroundColorChanged(const QColor &color);
 
 protected:
     bool event(QEvent *event) override;

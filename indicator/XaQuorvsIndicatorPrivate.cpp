@@ -3,19 +3,33 @@
 #include "XaQuorvsFont_p.h"
 #include "XaQuorvsRoutines.h"
 
-#include <QAction>
 #include <QAccessible>
+#include <QAction>
+#include <QClipboard>
 #include <QColorDialog>
+#include <QGuiApplication>
 #include <QMenu>
 #include <QPainter>
+#include <QPainterPath>
+#include <QThread>
 
+#include <cmath>
 #include <cstring>
+#include <limits>
 
 XaQuorvsIndicatorPrivate::XaQuorvsIndicatorPrivate(XaQuorvsIndicator *owner)
-    : q(owner), bitmap(std::make_unique<XaQuorvsBitmap>(XaQuorvsDrawingFont()))
+    : q(owner),
+      bitmap(std::make_unique<XaQuorvsBitmap>(XaQuorvsDrawingFont())),
+      lowLimit(std::numeric_limits<double>::quiet_NaN()),
+      highLimit(std::numeric_limits<double>::quiet_NaN())
 {
     charWidthPixels = charWidth(QLatin1Char('0'));
     createMenu();
+    refreshTimer.setSingleShot(true);
+    QObject::connect(&refreshTimer, &QTimer::timeout, q, [this] { refresh(); });
+    staleTimer.setSingleShot(true);
+    QObject::connect(&staleTimer, &QTimer::timeout, q, [this] { checkStale(); });
+    sinceValue.start();
 }
 
 // ---------------------------------------------------------------------------
@@ -29,43 +43,51 @@ int XaQuorvsIndicatorPrivate::charWidth(QChar ch) const
 void XaQuorvsIndicatorPrivate::showLine(const QString &text)
 {
     line = text;
-    fitText(line);
-    redraw();
+    // A picture that grew is drawn at once, so that it never shows empty.
+    if (fitText(line))
+        redraw();
+    else
+        requestDraw();
 }
 
 void XaQuorvsIndicatorPrivate::clearLine()
 {
     line = QStringLiteral(" ");
-    requestSize(MinContentWidth, MinContentHeight);
-    redraw();
+    // A picture of a new size is drawn at once, so that it never shows empty.
+    if (requestSize(MinContentWidth, MinContentHeight))
+        redraw();
+    else
+        requestDraw();
 }
 
-void XaQuorvsIndicatorPrivate::fitText(const QString &text)
+bool XaQuorvsIndicatorPrivate::fitText(const QString &text)
 {
     if (!bitmap)
-        return;
+        return false;
     charWidthPixels = charWidth(QLatin1Char('0'));
     const int h = bitmap->metrics.height();
     const int w = bitmap->textWidth(text);
     if (h <= needHeight && w <= needWidth)
-        return;
+        return false;
     if (h > needHeight)
         needHeight = h;
     if (w > needWidth)
         needWidth = w + charWidthPixels;   // one spare character on the right
     applySize(needWidth, needHeight);
+    return true;
 }
 
-void XaQuorvsIndicatorPrivate::requestSize(int width, int height)
+bool XaQuorvsIndicatorPrivate::requestSize(int width, int height)
 {
     if (!bitmap)
-        return;
+        return false;
     charWidthPixels = charWidth(QLatin1Char('0'));
     if (height == needHeight && width == needWidth)
-        return;
+        return false;
     needHeight = qMax(height, MinContentHeight);
     needWidth = qMax(width + charWidthPixels, MinContentWidth);
     applySize(needWidth, needHeight);
+    return true;
 }
 
 void XaQuorvsIndicatorPrivate::forgetSize()
@@ -125,26 +147,103 @@ void XaQuorvsIndicatorPrivate::adoptPixelRatio()
 
 void XaQuorvsIndicatorPrivate::redraw()
 {
+    refreshTimer.stop();
     if (!bitmap || bitmap->image.isNull())
         return;
     drawContent();
     copyToPicture();
+    drawnLine = line;
+    looksChanged = false;
+    sinceDrawing.start();
     setAccessibleLine(line);
+}
+
+void XaQuorvsIndicatorPrivate::requestDraw()
+{
+    if (maximumRefreshRate <= 0) {
+        redraw();
+        return;
+    }
+    if (line == drawnLine && !looksChanged)
+        return;
+    scheduleRefresh();
+}
+
+void XaQuorvsIndicatorPrivate::scheduleRefresh()
+{
+    const qint64 period = maximumRefreshRate > 0 ? 1000 / maximumRefreshRate : 0;
+    const qint64 waited = sinceDrawing.isValid() ? sinceDrawing.elapsed() : period;
+    if (waited >= period)
+        refresh();
+    else if (!refreshTimer.isActive())
+        refreshTimer.start(int(period - waited));
+}
+
+// The refresh timer: the latest value from other threads, then the drawing
+// that waited for the rate.
+void XaQuorvsIndicatorPrivate::refresh()
+{
+    takeInbox();
+    if (line != drawnLine || looksChanged)
+        redraw();
 }
 
 void XaQuorvsIndicatorPrivate::drawContent()
 {
     if (beforeDraw)
         beforeDraw();
-    bitmap->image.fill(backColor.rgb());
+    const bool alarm = limit != Limit::Within;
+    const QColor background = alarm ? alarmBackgroundColor : backColor;
+    QColor ink = alarm ? alarmTextColor : textColor;
+    if (stale || !connected) {
+        // Dimmed halfway to the background: the value is not live.
+        ink = QColor((ink.red() + background.red()) / 2, (ink.green() + background.green()) / 2,
+                     (ink.blue() + background.blue()) / 2);
+    }
+    bitmap->image.fill(background.rgb());
     {
         QPainter painter(&bitmap->image);
         painter.setFont(bitmap->font);
-        painter.setPen(textColor);
+        painter.setPen(ink);
         // textOrigin() is the top-left corner of the text's extent.
         bitmap->drawText(painter, textOrigin().x(), textOrigin().y(), line);
+        drawMarkers(painter);
     }
     DrawFrame(bitmap->image, frameStyle, 0);
+}
+
+// Shapes that tell the states apart without colour: a triangle in the left
+// margin pointing up or down beyond a limit; in the right margin a cross
+// while disconnected, else a ring while stale.
+void XaQuorvsIndicatorPrivate::drawMarkers(QPainter &painter)
+{
+    if (limit == Limit::Within && connected && !stale)
+        return;
+    const QSize size = bitmap->image.deviceIndependentSize().toSize();
+    const qreal middle = size.height() / 2.0;
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = limit != Limit::Within ? alarmTextColor : textColor;
+    if (limit != Limit::Within) {
+        const qreal tip = limit == Limit::AboveHigh ? middle - 4 : middle + 4;
+        const qreal base = limit == Limit::AboveHigh ? middle + 3 : middle - 3;
+        QPainterPath triangle;
+        triangle.moveTo(2.5, base);
+        triangle.lineTo(9.5, base);
+        triangle.lineTo(6.0, tip);
+        triangle.closeSubpath();
+        painter.fillPath(triangle, ink);
+    }
+    if (!connected || stale) {
+        const QRectF box(size.width() - 13.5, middle - 4.5, 9, 9);
+        painter.setPen(QPen(ink, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        if (!connected) {
+            painter.drawLine(box.topLeft(), box.bottomRight());
+            painter.drawLine(box.topRight(), box.bottomLeft());
+        } else {
+            painter.drawEllipse(box);
+        }
+    }
 }
 
 // Block copy of the whole drawing into the picture the widget paints.
@@ -187,7 +286,7 @@ void XaQuorvsIndicatorPrivate::createMenu()
         const char *caption;
         const char *name;
         int tag;
-    } items[] = {{"Цвет текста", "M_TXT", 1}, {"Цвет фона", "M_FON", 2}};
+    } items[] = {{"Цвет текста", "M_TXT", 1}, {"Цвет фона", "M_FON", 2}, {"Копировать", "M_COPY", 3}};
     for (const auto &item : items) {
         auto *action = new QAction(QString::fromUtf8(item.caption), popup);
         action->setObjectName(QLatin1String(item.name));
@@ -195,7 +294,28 @@ void XaQuorvsIndicatorPrivate::createMenu()
         QObject::connect(action, &QAction::triggered, q, [this, action] { menuItemClick(action); });
         popup->addAction(action);
     }
+    // Ctrl+C (or the platform's copy key) while the readout has focus.
+    QAction *copy = popup->actions().constLast();
+    copy->setShortcut(QKeySequence::Copy);
+    copy->setShortcutContext(Qt::WidgetShortcut);
+    q->addAction(copy);
     menu = popup;
+}
+
+void XaQuorvsIndicatorPrivate::removeCopyItem()
+{
+    if (!menu)
+        return;
+    if (QAction *copy = menu->findChild<QAction *>(QStringLiteral("M_COPY"))) {
+        q->removeAction(copy);
+        delete copy;
+    }
+}
+
+void XaQuorvsIndicatorPrivate::copyLine() const
+{
+    if (QClipboard *clipboard = QGuiApplication::clipboard())
+        clipboard->setText(shownText);
 }
 
 QColor XaQuorvsIndicatorPrivate::pickColor(const QColor &colour)
@@ -216,6 +336,10 @@ void XaQuorvsIndicatorPrivate::menuItemClick(QObject *sender)
     if (!item)
         return;
     const int tag = item->data().toInt();
+    if (tag == 3) {
+        copyLine();
+        return;
+    }
     if (tag != 1 && tag != 2)
         return;
     // The dialog runs a modal loop; stop if the readout is deleted meanwhile.
@@ -226,6 +350,7 @@ void XaQuorvsIndicatorPrivate::menuItemClick(QObject *sender)
         return;
     const bool changed = chosen != colour;
     colour = chosen;
+    looksChanged = true;
     redraw();
     if (!changed)
         return;

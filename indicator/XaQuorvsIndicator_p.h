@@ -1,20 +1,26 @@
 // The inside of the readout widget: its picture, sizing rule, drawing, colour
-// menu and the value it shows. The original indicator API hosts a readout and
-// drives it through this class. Not installed.
+// menu, the value it shows and the states of that value. The original
+// indicator API hosts a readout and drives it through this class. Not
+// installed.
 #pragma once
 
+#include "XaQuorvs03.h"
 #include "XaQuorvsBitmap_p.h"
 #include "XaQuorvsIndicator.h"
 
 #include <QColor>
+#include <QElapsedTimer>
 #include <QImage>
 #include <QPointer>
 #include <QString>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
+#include <mutex>
 
 class QMenu;
+class QPainter;
 
 class XaQuorvsIndicatorPrivate
 {
@@ -27,6 +33,17 @@ public:
     // Top-left corner of the text line in the picture.
     static QPoint textOrigin() { return QPoint(10, 4); }
 
+    // A value as given to one of the setValue overloads or setText.
+    struct Value
+    {
+        enum Type { Nothing, Integer, Unsigned, Floating, Text };
+        Type type = Nothing;
+        qint64 integer = 0;
+        quint64 unsignedInteger = 0;
+        XaQuorvsExtended floating{0, 0};
+        QString text;
+    };
+
     explicit XaQuorvsIndicatorPrivate(XaQuorvsIndicator *owner);
 
     static XaQuorvsIndicatorPrivate *get(XaQuorvsIndicator *readout) { return readout->d.get(); }
@@ -36,16 +53,20 @@ public:
     }
 
     // The line and its picture; all on the GUI thread.
-    // Sets the line, grows the picture if the line does not fit, redraws.
+    // Sets the line, grows the picture if the line does not fit, draws.
     void showLine(const QString &text);
     // One blank at the minimum size.
     void clearLine();
-    // Grows the content size to fit text; never shrinks.
-    void fitText(const QString &text);
-    // Sets the content size, up or down, to at least the minimum.
-    void requestSize(int width, int height);
-    // Draws the whole picture again and shows it.
+    // Grows the content size to fit text; never shrinks. True if it grew.
+    bool fitText(const QString &text);
+    // Sets the content size, up or down, to at least the minimum. True if
+    // the picture was resized.
+    bool requestSize(int width, int height);
+    // Draws the whole picture again and shows it, now.
     void redraw();
+    // Draws the picture again when the refresh rate allows, and only if the
+    // line or the look changed since the last drawing (every time at rate 0).
+    void requestDraw();
     int charWidth(QChar ch) const;
     // Forgets the content size, as a readout that has never been sized.
     void forgetSize();
@@ -55,13 +76,28 @@ public:
     // again at the new number of device pixels.
     void adoptPixelRatio();
     void menuItemClick(QObject *sender);
+    // Drops the copy item and its shortcut.
+    void removeCopyItem();
+    void copyLine() const;
 
-    // The widget's own value model: shows the value it holds in the display
-    // that kind and radix give.
+    // The widget's own value model.
+    // Takes a value from any thread: on the GUI thread it is shown at once;
+    // from another thread it waits, latest only, for the GUI thread.
+    void give(const Value &value);
     void showHeld();
     void showInteger(qint64 value);
     void showDisplay(int displayMode, const QString &displayed);
     void publish(const QString &text, const QString &displayed);
+
+    // The states of the value. Each change marks the picture for drawing;
+    // the caller asks for the drawing.
+    QString stateDescription() const;
+    void setStale(bool isStale);
+    void setConnected(bool isConnected);
+    void updateLimit();
+    // Takes the latest value from other threads and draws what changed, now
+    // or when the refresh rate allows.
+    void scheduleRefresh();
 
     XaQuorvsIndicator *const q;
     std::unique_ptr<XaQuorvsBitmap> bitmap;
@@ -82,12 +118,7 @@ public:
     std::function<void(const QSize &)> afterResize;
     std::function<void()> beforeDraw;
 
-    enum class Held { Nothing, Integer, Unsigned, Floating, Text };
-    Held held = Held::Nothing;
-    qint64 heldInteger = 0;
-    quint64 heldUnsigned = 0;
-    long double heldFloating = 0;
-    QString heldText;
+    Value held;
     // Kind of the line shown, numbered as the original displays number theirs:
     // 0 none, 1 text, 2 to 6 the integer types, 7 floating point.
     int mode = 0;
@@ -97,11 +128,46 @@ public:
     QString shownText;
     QString shownValue;
 
+    // Refreshing: the line drawn last, and when.
+    int maximumRefreshRate = 30;
+    QString drawnLine;
+    bool looksChanged = true;   // colours, frame or state changed since
+    QElapsedTimer sinceDrawing;
+    QTimer refreshTimer;
+
+    // Values from other threads, the latest only. A standard mutex, so that
+    // ThreadSanitizer sees the locking.
+    std::mutex inboxMutex;
+    Value inbox;               // guarded by inboxMutex
+    bool inboxPosted = false;  // guarded by inboxMutex
+    // Posted to the widget when a value from another thread waits.
+    static int deliveryEventType();
+
+    // The states that say the value is not live, and the limits.
+    int staleTimeout = 0;
+    bool stale = false;
+    bool connected = true;
+    QElapsedTimer sinceValue;
+    QTimer staleTimer;
+    double lowLimit;
+    double highLimit;
+    QColor alarmTextColor = QColor(255, 255, 0);
+    QColor alarmBackgroundColor = QColor(160, 0, 0);
+    enum class Limit { Within, AboveHigh, BelowLow };
+    Limit limit = Limit::Within;
+
 private:
     void createMenu();
     void applySize(int width, int height);
     void drawContent();
+    void drawMarkers(QPainter &painter);
     void copyToPicture();
     void setAccessibleLine(const QString &text);
     QColor pickColor(const QColor &colour);
+    bool onGuiThread() const;
+    void takeInbox();
+    void refresh();
+    void checkStale();
+    void valueArrived();
+    void stateChanged();
 };

@@ -2,8 +2,8 @@
 
 #include "XaQuorvsRoutines.h"
 
-#include <cmath>
-#include <cstdio>
+#include <QtAlgorithms>
+
 #include <cstring>
 
 namespace XaQuorvsText {
@@ -98,22 +98,11 @@ bool FormatInteger(const IntegerKind &kind, quint8 radix, qint64 value, QString 
 
 namespace {
 
-// The 80-bit value's significand and the power of two that scales it.
-struct Binary
-{
-    quint64 significand;
-    int exponentField;   // 0 for zero and subnormal values
-};
-
-Binary binaryOf(long double magnitude)
-{
-    unsigned char bytes[sizeof magnitude];
-    std::memcpy(bytes, &magnitude, sizeof bytes);
-    Binary b;
-    std::memcpy(&b.significand, bytes, sizeof b.significand);
-    b.exponentField = ((bytes[9] & 0x7F) << 8) | bytes[8];
-    return b;
-}
+// The 80-bit format: exponent bias, the all-ones exponent field of the
+// infinities and NaNs, and the explicit integer bit of the significand.
+constexpr int ExponentBias = 16383;
+constexpr int SpecialExponent = 0x7FFF;
+constexpr quint64 IntegerBit = quint64(1) << 63;
 
 // Adds one to the last of the first `count` figures; a carry out of the
 // first makes the figures 1000... and raises the decimal exponent.
@@ -130,10 +119,40 @@ void roundUp(char *digits, int count, int &exponent)
     }
 }
 
-// The first 18 significant figures of m x 2^e2 (m below 2^64), rounded to
-// nearest with ties to even, exactly. Only for -124 <= e2 <= 63, where the
-// integer part and the fraction scaled by ten fit 128 bits; false otherwise.
-bool significantFiguresExact(quint64 m, int e2, char digits[18], int &exponent)
+// The first 19 significant figures of a positive value, and whether anything
+// non-zero follows them.
+struct Figures
+{
+    char text[19];
+    int count = 0;
+    int exponent = 0;      // value = 0.figures... x 10^exponent
+    bool sticky = false;   // something non-zero follows the 19th figure
+
+    void add(char figure)
+    {
+        if (count < 19)
+            text[count++] = figure;
+        else if (figure != '0')
+            sticky = true;
+    }
+};
+
+// The first 18 figures, rounded to nearest with ties to even.
+void roundToEighteen(Figures f, char digits[18], int &exponent)
+{
+    while (f.count < 19)
+        f.text[f.count++] = '0';
+    std::memcpy(digits, f.text, 18);
+    exponent = f.exponent;
+    if (f.text[18] > '5' || (f.text[18] == '5' && (f.sticky || (f.text[17] - '0') % 2 == 1)))
+        roundUp(digits, 18, exponent);
+}
+
+#if defined(__SIZEOF_INT128__)
+// The figures of m x 2^e2 (m below 2^64) in 128-bit integer arithmetic.
+// Only for -124 <= e2 <= 63, where the integer part and the fraction scaled
+// by ten fit 128 bits; false, with f untouched, otherwise.
+bool figuresIn128Bits(quint64 m, int e2, Figures &f)
 {
     using u128 = unsigned __int128;
     if (e2 > 63 || e2 < -124)
@@ -149,10 +168,6 @@ bool significantFiguresExact(quint64 m, int e2, char digits[18], int &exponent)
         fraction = u128(m) & ((u128(1) << k) - 1);
     const u128 mask = k > 0 ? (u128(1) << k) - 1 : 0;
 
-    char figures[19];
-    int n = 0;
-    int exp10 = 0;
-    bool sticky = false;   // something non-zero follows the 19th figure
     if (integer != 0) {
         char text[40];
         char *end = text;
@@ -163,86 +178,271 @@ bool significantFiguresExact(quint64 m, int e2, char digits[18], int &exponent)
         } else {
             end = appendFigures(end, quint64(integer), 0);
         }
-        exp10 = int(end - text);
-        for (const char *c = text; c < end; ++c) {
-            if (n < 19)
-                figures[n++] = *c;
-            else if (*c != '0')
-                sticky = true;
-        }
+        f.exponent = int(end - text);
+        for (const char *c = text; c < end; ++c)
+            f.add(*c);
     }
-    while (n < 19 && fraction != 0) {
+    while (f.count < 19 && fraction != 0) {
         fraction *= 10;
         const int d = int(fraction >> k);
         fraction &= mask;
-        if (n == 0 && d == 0) {
-            --exp10;   // a leading zero of a value below one
+        if (f.count == 0 && d == 0) {
+            --f.exponent;   // a leading zero of a value below one
             continue;
         }
-        figures[n++] = char('0' + d);
+        f.add(char('0' + d));
     }
-    sticky = sticky || fraction != 0;
-    while (n < 19)
-        figures[n++] = '0';
-
-    std::memcpy(digits, figures, 18);
-    if (figures[18] > '5' || (figures[18] == '5' && (sticky || (figures[17] - '0') % 2 == 1)))
-        roundUp(digits, 18, exp10);
-    exponent = exp10;
+    f.sticky = f.sticky || fraction != 0;
     return true;
 }
+#endif
 
-// 18 significant figures of a finite, non-zero magnitude, correctly
-// rounded, and E with magnitude = 0.d1d2... x 10^E.
-void significantFigures(long double magnitude, char digits[18], int &exponent)
+// An unsigned integer in base 2^32, least significant limb first, for the
+// values that 128 bits do not hold. None reaches 2^16500: a fraction of at
+// most 16445 bits times ten, and for integer parts (below 2^16384) the
+// numerator and divisor of the long division below.
+constexpr int WideLimbs = 520;
+
+struct Wide
 {
-    Binary b = binaryOf(magnitude);
-    // An exponent field of 0 with the integer bit set (a pseudo-denormal)
-    // is the number that field 1 gives, for the processor's arithmetic and
-    // comparisons; printf would drop the integer bit. Read it as field 1.
-    if (b.exponentField == 0 && (b.significand >> 63) != 0) {
-        b.exponentField = 1;
-        unsigned char bytes[sizeof magnitude];
-        std::memcpy(bytes, &magnitude, sizeof bytes);
-        bytes[8] = 1;
-        std::memcpy(&magnitude, bytes, sizeof bytes);
+    explicit Wide(quint64 value)
+    {
+        limb[0] = quint32(value);
+        limb[1] = quint32(value >> 32);
+        size = 2;
+        trim();
     }
-    // Most values a display shows fit 128-bit integer arithmetic.
-    if (b.exponentField != 0
-        && significantFiguresExact(b.significand, b.exponentField - 16383 - 63, digits, exponent))
-        return;
 
-    // Elsewhere glibc's exact conversion: "d.ddddddddddddddddde+x".
-    char text[64];
-    std::snprintf(text, sizeof text, "%.17Le", magnitude);
-    const char *e = std::strrchr(text, 'e');
-    int count = 0;
-    for (const char *c = text; c < e && count < 18; ++c) {
-        if (*c >= '0' && *c <= '9')
-            digits[count++] = *c;
+    bool isZero() const { return size == 0; }
+
+    void trim()
+    {
+        while (size > 0 && limb[size - 1] == 0)
+            --size;
     }
-    exponent = std::atoi(e + 1) + 1;
+
+    void multiply(quint32 factor)
+    {
+        quint64 carry = 0;
+        for (int i = 0; i < size; ++i) {
+            const quint64 product = quint64(limb[i]) * factor + carry;
+            limb[i] = quint32(product);
+            carry = product >> 32;
+        }
+        // The bounds above keep size below WideLimbs; the test guards the
+        // array all the same.
+        if (carry != 0 && size < WideLimbs)
+            limb[size++] = quint32(carry);
+    }
+
+    void shiftLeft(int bits)
+    {
+        const int limbs = bits / 32;
+        const int shift = bits % 32;
+        const int newSize = size + limbs + 1;
+        if (size == 0 || newSize > WideLimbs)
+            return;
+        // From the top down, so that each source limb is read before it is
+        // overwritten.
+        for (int i = newSize - 1; i >= limbs; --i) {
+            const int from = i - limbs;
+            const quint32 own = from < size ? limb[from] : 0;
+            const quint32 below = shift != 0 && from > 0 ? limb[from - 1] >> (32 - shift) : 0;
+            limb[i] = shift != 0 ? (own << shift) | below : own;
+        }
+        for (int i = 0; i < limbs; ++i)
+            limb[i] = 0;
+        size = newSize;
+        trim();
+    }
+
+    quint32 limb[WideLimbs];
+    int size = 0;
+};
+
+int compare(const Wide &a, const Wide &b)
+{
+    if (a.size != b.size)
+        return a.size < b.size ? -1 : 1;
+    for (int i = a.size - 1; i >= 0; --i) {
+        if (a.limb[i] != b.limb[i])
+            return a.limb[i] < b.limb[i] ? -1 : 1;
+    }
+    return 0;
+}
+
+// a -= b, for a >= b.
+void subtract(Wide &a, const Wide &b)
+{
+    quint64 borrow = 0;
+    for (int i = 0; i < a.size && (i < b.size || borrow != 0); ++i) {
+        const quint64 subtrahend = (i < b.size ? b.limb[i] : 0) + borrow;
+        borrow = a.limb[i] < subtrahend ? 1 : 0;
+        a.limb[i] = quint32(a.limb[i] - subtrahend);
+    }
+    a.trim();
+}
+
+// 5^0 to 5^13; 5^13 is the largest power of five below 2^32.
+constexpr quint32 PowersOfFive[14] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625,
+                                      1953125, 9765625, 48828125, 244140625, 1220703125};
+
+// 5^n x 2^shift.
+Wide powerOfFive(int n, int shift)
+{
+    Wide power(1);
+    for (; n >= 13; n -= 13)
+        power.multiply(PowersOfFive[13]);
+    power.multiply(PowersOfFive[n]);
+    power.shiftLeft(shift);
+    return power;
+}
+
+// Removes the bits from `bit` upwards, below 16 here, and returns them.
+int takeBitsFrom(Wide &r, int bit)
+{
+    const int index = bit / 32;
+    const int shift = bit % 32;
+    if (r.size <= index)
+        return 0;
+    quint64 high = r.limb[index];
+    if (index + 1 < r.size)
+        high |= quint64(r.limb[index + 1]) << 32;
+    r.limb[index] &= (quint32(1) << shift) - 1;
+    r.size = index + 1;
+    r.trim();
+    return int(high >> shift);
+}
+
+// log10(2) from below: 78913 / 2^18.
+int decimalPlacesBelow(int binaryPlaces)
+{
+    return int((qint64(binaryPlaces) * 78913) >> 18);
+}
+
+// The figures of N = m x 2^e2 for e2 >= 0 by long division by 10^t, the
+// power of ten at or just below N: the quotient is the first figure, and the
+// remainder times ten, divided again, gives the next. Numerator and divisor
+// share the factor 2^min(t, e2): the divisor is 5^t x 2^(t - that).
+void figuresOfInteger(quint64 m, int e2, Figures &f)
+{
+    const int bits = 64 - qCountLeadingZeroBits(m) + e2;   // 2^(bits - 1) <= N
+    int t = decimalPlacesBelow(bits - 1);                   // at most log10(N)
+    const int common = t < e2 ? t : e2;
+    Wide r(m);
+    r.shiftLeft(e2 - common);
+    Wide divisor = powerOfFive(t, t - common);
+    // t falls short of log10(N) by two at most.
+    for (;;) {
+        Wide next = divisor;
+        next.multiply(10);
+        if (compare(r, next) < 0)
+            break;
+        divisor = next;
+        ++t;
+    }
+    f.exponent = t + 1;
+    for (;;) {
+        int figure = 0;
+        for (; compare(r, divisor) >= 0; ++figure)
+            subtract(r, divisor);
+        f.add(char('0' + figure));
+        if (f.count == 19 || r.isZero())
+            break;
+        r.multiply(10);
+    }
+    f.sticky = f.sticky || !r.isZero();
+}
+
+// The figures of m x 2^-k for k > 0: those of the integer part, then the
+// fraction's, one at a time: times ten, the bits from k upwards are the next
+// figure.
+void figuresOfFraction(quint64 m, int k, Figures &f)
+{
+    const quint64 integer = k < 64 ? m >> k : 0;
+    Wide r(integer != 0 ? m & ((quint64(1) << k) - 1) : m);
+    if (integer != 0) {
+        char text[20];
+        const char *end = appendFigures(text, integer, 0);
+        f.exponent = int(end - text);
+        for (const char *c = text; c < end; ++c)
+            f.add(*c);
+    } else {
+        // Leading zeros skipped at once. The value is below 2^(bits - k);
+        // times 10^skip, with skip at most (k - bits) log10(2), it stays
+        // below one. m x 2^-k x 10^skip is m x 5^skip x 2^(skip - k): fewer
+        // fraction bits from here on.
+        const int bits = 64 - qCountLeadingZeroBits(m);
+        int skip = decimalPlacesBelow(k - bits);
+        f.exponent = -skip;
+        k -= skip;
+        for (; skip >= 13; skip -= 13)
+            r.multiply(PowersOfFive[13]);
+        r.multiply(PowersOfFive[skip]);
+    }
+    while (f.count < 19 && !r.isZero()) {
+        r.multiply(10);
+        const int d = takeBitsFrom(r, k);
+        if (f.count == 0 && d == 0) {
+            --f.exponent;   // a leading zero of a value below one
+            continue;
+        }
+        f.add(char('0' + d));
+    }
+    f.sticky = f.sticky || !r.isZero();
+}
+
+// 18 significant figures of m x 2^e2 (m non-zero), correctly rounded, and E
+// with the value = 0.d1d2... x 10^E.
+void significantFigures(quint64 m, int e2, Arithmetic arithmetic, char digits[18], int &exponent)
+{
+    Figures f;
+#if defined(__SIZEOF_INT128__)
+    // Most values a display shows fit 128-bit integer arithmetic.
+    const bool done = arithmetic == Arithmetic::Fastest && figuresIn128Bits(m, e2, f);
+#else
+    Q_UNUSED(arithmetic);
+    const bool done = false;
+#endif
+    if (!done) {
+        if (e2 >= 0)
+            figuresOfInteger(m, e2, f);
+        else
+            figuresOfFraction(m, -e2, f);
+    }
+    roundToEighteen(f, digits, exponent);
 }
 
 } // namespace
 
-QString FormatExtended(long double value, const QString &decimalSeparator)
+QString FormatExtended(const XaQuorvsExtended &value, const QString &decimalSeparator,
+                       Arithmetic arithmetic)
 {
-    switch (std::fpclassify(value)) {
-    case FP_ZERO:
-        return QStringLiteral("0");
-    case FP_INFINITE:
-        return std::signbit(value) ? QStringLiteral("-INF") : QStringLiteral("INF");
-    case FP_NAN:
+    const bool negative = value.signExponent & 0x8000;
+    int field = value.signExponent & 0x7FFF;
+    const quint64 significand = value.significand;
+    const bool integerBit = significand & IntegerBit;
+    if (field == SpecialExponent) {
+        // Infinity has only the integer bit; any other significand is a NaN,
+        // and so are the pseudo-infinity and pseudo-NaNs without the integer
+        // bit, which the processor rejects as invalid operands.
+        if (significand == IntegerBit)
+            return negative ? QStringLiteral("-INF") : QStringLiteral("INF");
         return QStringLiteral("NAN");
-    default:
-        break;
     }
-    const bool negative = std::signbit(value);
+    if (field != 0 && !integerBit)
+        return QStringLiteral("NAN");   // an unnormal: an invalid operand as well
+    if (significand == 0)
+        return QStringLiteral("0");
+    // Denormals scale as exponent field 1, and so do pseudo-denormals (field
+    // 0 with the integer bit set): the processor's arithmetic and comparisons
+    // read them as the number that field 1 gives.
+    if (field == 0)
+        field = 1;
 
     char digits[18];
     int exponent = 0;   // value = 0.d1d2... x 10^exponent
-    significantFigures(std::fabs(value), digits, exponent);
+    significantFigures(significand, field - ExponentBias - 63, arithmetic, digits, exponent);
 
     // Cut to 15 figures, the 15th raised when the 16th is 5 or more.
     if (digits[15] >= '5')

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+#include "XaQuorvs03.h"
+
 namespace XaQuorvsText {
 
 // Accepted range and hexadecimal width of one integer display kind.
@@ -28,9 +30,19 @@ inline constexpr IntegerKind Int64{std::numeric_limits<qint64>::min(),
 // as it is and false is returned.
 bool FormatInteger(const IntegerKind &kind, quint8 radix, qint64 value, QString &out);
 
-// The general floating-point format: up to 15 significant figures, fixed
-// for exponents -3..15, scientific otherwise; "0", "INF", "-INF", "NAN".
-QString FormatExtended(long double value, const QString &decimalSeparator);
+// How the decimal figures of a floating-point value are worked out: Fastest
+// uses 128-bit integers where the compiler has them and the value fits them,
+// and the big-integer arithmetic elsewhere; Portable uses the big-integer
+// arithmetic alone, as every compiler without 128-bit integers does. Both
+// give the same figures.
+enum class Arithmetic { Fastest, Portable };
+
+// The general floating-point format of an 80-bit value: up to 15 significant
+// figures, fixed for exponents -3..15, scientific otherwise; "0", "INF",
+// "-INF", "NAN". Denormals and pseudo-denormals (exponent field 0) scale as
+// exponent field 1; unnormals, pseudo-infinities and pseudo-NaNs are "NAN".
+QString FormatExtended(const XaQuorvsExtended &value, const QString &decimalSeparator,
+                       Arithmetic arithmetic = Arithmetic::Fastest);
 
 // The lines of the displays.
 // The text and the unit suffix, with exactly one blank between them; the
@@ -40,6 +52,6 @@ QString WithUnits(const QString &text, const QString &units);
 void IntegerDisplay(const IntegerKind &kind, quint8 radix, qint64 value, QString &out);
 // "dec : " and the general floating-point format, with the decimal
 // separator of the user's regional settings.
-QString FloatingDisplay(long double value);
+QString FloatingDisplay(const XaQuorvsExtended &value);
 
 } // namespace XaQuorvsText

@@ -232,24 +232,16 @@ struct Float80
     std::uint16_t signExponent;
 };
 
-inline long double toLongDouble(const Float80 &bits)
+inline XaQuorvsExtended toExtended(const Float80 &bits)
 {
-    long double value = 0;
-    unsigned char bytes[sizeof(long double)] = {};
-    std::memcpy(bytes, &bits.significand, 8);
-    std::memcpy(bytes + 8, &bits.signExponent, 2);
-    std::memcpy(&value, bytes, sizeof value);
-    return value;
+    return XaQuorvsExtended{bits.signExponent, bits.significand};
 }
 
+// The 80-bit value that the indicator shows for a long double.
 inline Float80 fromLongDouble(long double value)
 {
-    unsigned char bytes[sizeof(long double)];
-    std::memcpy(bytes, &value, sizeof value);
-    Float80 bits;
-    std::memcpy(&bits.significand, bytes, 8);
-    std::memcpy(&bits.signExponent, bytes + 8, 2);
-    return bits;
+    const XaQuorvsExtended extended = XaQuorvsExtended::fromLongDouble(value);
+    return Float80{extended.significand, extended.signExponent};
 }
 
 // The display text of an 80-bit pattern, with a point as the separator.
@@ -313,16 +305,6 @@ inline QString hexOf(const Float80 &bits)
 // The unit suffix that the tests give their indicators.
 inline const QString Units = QStringLiteral("ед.");
 
-// The extended-format constant nearest to 0.1, from its stored bytes.
-inline long double tenth()
-{
-    const unsigned char bytes[10] = {0xCD, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xCC, 0xFB, 0x3F};
-    Float80 bits;
-    std::memcpy(&bits.significand, bytes, 8);
-    std::memcpy(&bits.signExponent, bytes + 8, 2);
-    return toLongDouble(bits);
-}
-
 // The text line that one display of the demonstration's counter leaves on an
 // indicator whose unit suffix is Units: data type (the low 8 bits of the
 // list's index), radix index (1 hexadecimal, 2 groups, anything else
@@ -340,7 +322,7 @@ inline QString expectedCounterLine(int dataType, int radixIndex, qint32 value)
     case Word: case LongWord: text = expectedInteger(dataType, radix, magnitude, QString()); break;
     case 7:
         text = QStringLiteral("dec : ")
-            + QString::fromStdString(expectedExtended(fromLongDouble(static_cast<long double>(value) + tenth())));
+            + QString::fromStdString(expectedExtended(fromLongDouble(static_cast<long double>(value) + 0.1L)));
         break;
     default: return QStringLiteral(" ");
     }

@@ -1,10 +1,14 @@
 // Small fixtures shared by the indicator tests.
 #pragma once
 
+#include <QApplication>
+#include <QColorDialog>
 #include <QFontMetrics>
 #include <QFrame>
+#include <QTimer>
 #include <QWidget>
 
+#include <functional>
 #include <memory>
 
 #include <XaQuorvs03.h>
@@ -33,3 +37,19 @@ struct PanelFixture
     QFrame *panel = nullptr;
     IndicatorPtr indicator;
 };
+
+// Runs `answer` on the colour dialog as soon as it is open, from inside its
+// modal loop. The watch ends with its owner.
+inline void whenColourDialogOpens(QObject *owner, std::function<void(QColorDialog *)> answer)
+{
+    auto *poll = new QTimer(owner);
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
+        if (auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            poll->stop();
+            answer(dialog);
+        }
+    });
+    poll->start();
+}

@@ -1,8 +1,11 @@
 // What assistive technology and keyboard users get from an indicator.
 #include <QAccessible>
 #include <QApplication>
+#include <QHBoxLayout>
 #include <QMenu>
 #include <QtTest>
+
+#include <XaQuorvsIndicator.h>
 
 #include "indicatorfixture.h"
 
@@ -37,6 +40,11 @@ private slots:
     void tabReachesPicture();
     void keyboardOpensMenuAtTopLeft_data();
     void keyboardOpensMenuAtTopLeft();
+    void focusSurvivesGrowth_data();
+    void focusSurvivesGrowth();
+    void lineReadPieceByPiece_data();
+    void lineReadPieceByPiece();
+    void textChangesAreSent();
 };
 
 void AccessibilityTest::pictureReadsAsItsTextLine_data()
@@ -139,6 +147,121 @@ void AccessibilityTest::keyboardOpensMenuAtTopLeft()
     // F10 alone is not a menu key.
     QTest::keyClick(image, Qt::Key_F10);
     QVERIFY(!menu->isVisible());
+}
+
+void AccessibilityTest::focusSurvivesGrowth_data()
+{
+    QTest::addColumn<bool>("inPanel");
+
+    QTest::newRow("indicator in a panel") << true;
+    QTest::newRow("widget in a layout") << false;
+}
+
+// A keyboard user on the picture stays there while the picture grows.
+void AccessibilityTest::focusSurvivesGrowth()
+{
+    QFETCH(bool, inPanel);
+
+    PanelFixture f;
+    auto *layout = new QHBoxLayout;
+    f.host.setLayout(layout);
+    auto *before = new QWidget;
+    before->setFocusPolicy(Qt::StrongFocus);
+    layout->addWidget(before);
+    auto *readout = new XaQuorvsIndicator;
+    layout->addWidget(readout);
+    QWidget *picture = inPanel ? f.indicator->Image() : readout;
+    QApplication::setActiveWindow(&f.host);
+    QVERIFY(QTest::qWaitForWindowActive(&f.host));
+    picture->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), picture);
+
+    f.indicator->Clear();
+    QString out;
+    for (qint64 value : {1000000LL, 1000000000LL, 1000000000000LL, 1000000000000000LL}) {
+        const int width = picture->width();
+        if (inPanel)
+            f.indicator->ShowInt64(0, out, value);
+        else
+            readout->setValue(value);
+        QTRY_VERIFY(picture->width() > width);
+        QCOMPARE(QApplication::focusWidget(), picture);
+    }
+    QVERIFY(f.panel->isVisible());
+}
+
+void AccessibilityTest::lineReadPieceByPiece_data()
+{
+    QTest::addColumn<int>("boundary");
+    QTest::addColumn<int>("offset");
+    QTest::addColumn<QString>("at");
+    QTest::addColumn<QString>("before");
+    QTest::addColumn<QString>("after");
+
+    // The line is "hex : 001F V".
+    QTest::newRow("character") << int(QAccessible::CharBoundary) << 6 << "0" << " " << "0";
+    QTest::newRow("first character") << int(QAccessible::CharBoundary) << 0 << "h" << "" << "e";
+    QTest::newRow("word") << int(QAccessible::WordBoundary) << 7 << "001F" << " " << " ";
+    QTest::newRow("first word") << int(QAccessible::WordBoundary) << 1 << "hex" << "" << " ";
+    QTest::newRow("end of line") << int(QAccessible::WordBoundary) << 12 << "V" << " " << "";
+    QTest::newRow("whole line") << int(QAccessible::LineBoundary) << 3 << "hex : 001F V" << ""
+                                << "";
+}
+
+void AccessibilityTest::lineReadPieceByPiece()
+{
+    QFETCH(int, boundary);
+    QFETCH(int, offset);
+    QFETCH(QString, at);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+
+    XaQuorvsIndicator readout;
+    readout.setKind(XaQuorvsIndicator::Word);
+    readout.setRadix(XaQuorvsIndicator::Hexadecimal);
+    readout.setUnits(QStringLiteral("V"));
+    readout.setValue(0x1F);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&readout);
+    QVERIFY(face);
+    QAccessibleTextInterface *text = face->textInterface();
+    QVERIFY(text);
+    QCOMPARE(text->characterCount(), 12);
+    QCOMPARE(text->text(0, 12), QStringLiteral("hex : 001F V"));
+
+    const auto type = QAccessible::TextBoundaryType(boundary);
+    int start = -2;
+    int end = -2;
+    QCOMPARE(text->textAtOffset(offset, type, &start, &end), at);
+    QCOMPARE(text->text(start, end), at);
+    QCOMPARE(text->textBeforeOffset(offset, type, &start, &end), before);
+    QCOMPARE(text->textAfterOffset(offset, type, &start, &end), after);
+    QCOMPARE(text->textAtOffset(13, type, &start, &end), QString());
+}
+
+// A new line reaches assistive technology as a text change with the old
+// and the new line; the same line again sends nothing.
+void AccessibilityTest::textChangesAreSent()
+{
+    if (!QAccessible::isActive())
+        QSKIP("this platform has no accessibility bridge to deliver events");
+    QList<QPair<QString, QString>> changes;
+    static QList<QPair<QString, QString>> *sink = nullptr;
+    sink = &changes;
+    QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
+        if (event->type() == QAccessible::TextUpdated && sink) {
+            auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
+            sink->append({update->textRemoved(), update->textInserted()});
+        }
+    });
+    XaQuorvsIndicator readout;
+    readout.setValue(1);
+    readout.setValue(1);
+    readout.setValue(22);
+    QAccessible::installUpdateHandler(recordUpdate);
+    sink = nullptr;
+    QCOMPARE(changes.size(), 2);
+    QCOMPARE(changes.at(0).second, QStringLiteral("dec : 1"));
+    QCOMPARE(changes.at(1), qMakePair(QStringLiteral("dec : 1"), QStringLiteral("dec : 22")));
 }
 
 QTEST_MAIN(AccessibilityTest)

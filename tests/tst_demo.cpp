@@ -70,6 +70,7 @@ private slots:
     void tick_data();
     void tick();
     void clearThenText();
+    void focusStaysOnPictureWhileCounting();
     void typedTextMatchingNoItem();
     void counterMovesWithoutIndicators();
     void intervalChoice_data();
@@ -291,6 +292,27 @@ void TestDemo::clearThenText()
     form->tmr1Timer();
     QCOMPARE(PanelIndicator->Text(), QStringLiteral("1 ед."));
     QCOMPARE(WindowIndicator->Text(), QStringLiteral("1 ед."));
+}
+
+// A keyboard user on the panel indicator's picture keeps the focus while
+// the ticks grow the picture (first tick, 9 to 10).
+void TestDemo::focusStaysOnPictureWhileCounting()
+{
+    createIndicators();
+    QVERIFY(QTest::qWaitForWindowExposed(WindowIndicator->Window()));
+    QApplication::setActiveWindow(form.get());
+    QVERIFY(QTest::qWaitForWindowActive(form.get()));
+    QWidget *picture = PanelIndicator->Image();
+    picture->setFocus(Qt::TabFocusReason);
+    QTRY_COMPARE(QApplication::focusWidget(), picture);
+    form->chk1()->setChecked(true);
+    Counter = 8;
+    for (int tick = 0; tick < 2; ++tick) {
+        form->tmr1Timer();
+        QCoreApplication::processEvents();
+        QCOMPARE(QApplication::focusWidget(), picture);
+    }
+    QCOMPARE(PanelIndicator->Text(), QStringLiteral("dec : 10 ед."));
 }
 
 void TestDemo::typedTextMatchingNoItem()

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "XaQuorvsText_p.h"
 #include "displayreference.h"
 #include "indicatorfixture.h"
 
@@ -140,13 +141,18 @@ void FuzzTest::checkExtended(const Float80 &bits)
 {
     TXaQuorvs &indicator = *fixture->indicator;
     QString out = QStringLiteral("previous");
-    indicator.ShowExtended(out, toLongDouble(bits));
+    indicator.ShowExtended(out, toExtended(bits));
     const QString expected = QStringLiteral("dec : ") + QString::fromStdString(expectedExtended(bits));
-    if (out != expected || indicator.Text() != expected + QLatin1Char(' ') + Units
+    // The big-integer arithmetic alone, which compilers without 128-bit
+    // integers use for every value, gives the same text.
+    const QString portable = QStringLiteral("dec : ")
+        + XaQuorvsText::FormatExtended(toExtended(bits), QStringLiteral("."),
+                                       XaQuorvsText::Arithmetic::Portable);
+    if (out != expected || portable != expected || indicator.Text() != expected + QLatin1Char(' ') + Units
         || indicator.Mode() != 7) {
         if (mismatches.size() < MaxReported)
-            mismatches << QStringLiteral("bits %1: got \"%2\", expected \"%3\"")
-                              .arg(hexOf(bits), out, expected);
+            mismatches << QStringLiteral("bits %1: got \"%2\" (portable \"%3\"), expected \"%4\"")
+                              .arg(hexOf(bits), out, portable, expected);
         else
             mismatches.last() = QStringLiteral("... and more");
     }
@@ -248,7 +254,11 @@ void FuzzTest::extendedRandom()
         }
         default: { // near a power of ten, or near a half in the 16th figure
             const int decade = int(random() % 60) - 30;
-            long double value = std::pow(10.0L, decade);
+            long double value = 1;
+            for (int k = 0; k < decade; ++k)
+                value *= 10;
+            for (int k = 0; k > decade; --k)
+                value /= 10;
             if (r & 2)
                 value *= 1 + (long double)(random() % 1000000000000000ULL) * 1e-15L + 5e-16L;
             const u64 step = random() % 4;
@@ -274,7 +284,7 @@ void FuzzTest::extendedUsesLocaleSeparator()
     for (int i = 0; i < 2000; ++i) {
         const Float80 bits{random() | (u64(1) << 63), std::uint16_t(16383 - 70 + random() % 140)};
         QString out;
-        indicator.ShowExtended(out, toLongDouble(bits));
+        indicator.ShowExtended(out, toExtended(bits));
         const QString expected = QStringLiteral("dec : ")
             + QString::fromStdString(expectedExtended(bits)).replace(QLatin1Char('.'), QLatin1Char(','));
         if (out != expected) {

@@ -6,27 +6,9 @@
 #include <QMenu>
 #include <QtTest>
 
-#include <functional>
-
 #include "indicatorfixture.h"
 
 namespace {
-
-// Runs `answer` on the colour dialog as soon as it is open, from inside its
-// modal loop. The watch ends with its owner.
-void whenColourDialogOpens(QObject *owner, std::function<void(QColorDialog *)> answer)
-{
-    auto *poll = new QTimer(owner);
-    poll->setInterval(10);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, answer] {
-        if (auto *dialog = qobject_cast<QColorDialog *>(QApplication::activeModalWidget())) {
-            poll->deleteLater();
-            poll->stop();
-            answer(dialog);
-        }
-    });
-    poll->start();
-}
 
 QAction *menuItem(TXaQuorvs &indicator, const char *name)
 {

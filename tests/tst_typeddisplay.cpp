@@ -2,8 +2,6 @@
 #include <QLocale>
 #include <QtTest>
 
-#include <cstdlib>
-
 #include "indicatorfixture.h"
 
 namespace {
@@ -145,49 +143,55 @@ void TypedDisplayTest::unknownRadixKeepsOut()
 
 void TypedDisplayTest::extendedTexts_data()
 {
-    // Values are decimal literals read by strtold, which rounds to the
-    // nearest 80-bit value.
-    QTest::addColumn<QString>("literal");
+    // Each value is an 80-bit bit pattern, so that every build shows the
+    // same values whatever its long double; the row names give the decimal
+    // literals whose nearest 80-bit values these are.
+    QTest::addColumn<quint16>("signExponent");
+    QTest::addColumn<quint64>("significand");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("3.1") << "3.1" << "3.1";
-    QTest::newRow("-0.9") << "-0.9" << "-0.9";
-    QTest::newRow("5.1") << "5.1" << "5.1";
-    QTest::newRow("100") << "100" << "100";
-    QTest::newRow("2147483647.1") << "2147483647.1" << "2147483647.1";
-    QTest::newRow("two thirds") << "0.66666666666666666666666667" << "0.666666666666667";
-    QTest::newRow("0.0001 fixed") << "0.0001" << "0.0001";
-    QTest::newRow("0.00001 scientific") << "0.00001" << "1E-5";
-    QTest::newRow("15 figures fixed") << "123456789012345" << "123456789012345";
-    QTest::newRow("1e14 fixed") << "1e14" << "100000000000000";
-    QTest::newRow("1e15 scientific") << "1e15" << "1E15";
-    QTest::newRow("1e20") << "1e20" << "1E20";
-    QTest::newRow("-1.5e-20") << "-1.5e-20" << "-1.5E-20";
-    QTest::newRow("cut to 15 figures") << "123456789012345678" << "1.23456789012346E17";
-    QTest::newRow("carry below one") << "0.9999999999999999" << "1";
-    QTest::newRow("carry to new exponent") << "999999999999999.9" << "1E15";
-    QTest::newRow("carry at 1e-4") << "0.000099999999999999999" << "0.0001";
+    const auto row = [](const char *name, quint16 signExponent, quint64 significand,
+                        const char *expected) {
+        QTest::newRow(name) << signExponent << significand << QString::fromLatin1(expected);
+    };
+    row("3.1", 0x4000, 0xC666666666666666, "3.1");
+    row("-0.9", 0xBFFE, 0xE666666666666666, "-0.9");
+    row("5.1", 0x4001, 0xA333333333333333, "5.1");
+    row("100", 0x4005, 0xC800000000000000, "100");
+    row("2147483647.1", 0x401D, 0xFFFFFFFE33333333, "2147483647.1");
+    row("two thirds", 0x3FFE, 0xAAAAAAAAAAAAAAAB, "0.666666666666667");
+    row("0.0001 fixed", 0x3FF1, 0xD1B71758E219652C, "0.0001");
+    row("0.00001 scientific", 0x3FEE, 0xA7C5AC471B478423, "1E-5");
+    row("15 figures fixed", 0x402D, 0xE0910C1BBEF20000, "123456789012345");
+    row("1e14 fixed", 0x402D, 0xB5E620F480000000, "100000000000000");
+    row("1e15 scientific", 0x4030, 0xE35FA931A0000000, "1E15");
+    row("1e20", 0x4041, 0xAD78EBC5AC620000, "1E20");
+    row("-1.5e-20", 0xBFBD, 0x8DABC64B6D8CD430, "-1.5E-20");
+    row("cut to 15 figures", 0x4037, 0xDB4DA5D31879A700, "1.23456789012346E17");
+    row("carry below one", 0x3FFE, 0xFFFFFFFFFFFFF8CB, "1");
+    row("carry to new exponent", 0x4030, 0xE35FA9319FFFF99A, "1E15");
+    row("carry at 1e-4", 0x3FF1, 0xD1B71758E2196495, "0.0001");
     // 18 figures first: ...454996 becomes ...4550, whose 16th figure rounds up.
-    QTest::newRow("two roundings") << "1234567890123454996" << "1.23456789012346E18";
-    QTest::newRow("largest") << "1.18973149535723176502e+4932" << "1.18973149535723E4932";
-    QTest::newRow("smallest subnormal") << "3.64519953188247460253e-4951" << "3.64519953188247E-4951";
-    QTest::newRow("tiny") << "1e-4000" << "1E-4000";
-    QTest::newRow("zero") << "0" << "0";
-    QTest::newRow("negative zero") << "-0" << "0";
-    QTest::newRow("infinity") << "inf" << "INF";
-    QTest::newRow("negative infinity") << "-inf" << "-INF";
-    QTest::newRow("not a number") << "nan" << "NAN";
+    row("two roundings", 0x403B, 0x891087A3EF4BD0A0, "1.23456789012346E18");
+    row("largest", 0x7FFE, 0xFFFFFFFFFFFFFFFF, "1.18973149535723E4932");
+    row("smallest subnormal", 0x0000, 0x0000000000000001, "3.64519953188247E-4951");
+    row("tiny", 0x0C17, 0x9C3D73864F3805C0, "1E-4000");
+    row("zero", 0x0000, 0x0000000000000000, "0");
+    row("negative zero", 0x8000, 0x0000000000000000, "0");
+    row("infinity", 0x7FFF, 0x8000000000000000, "INF");
+    row("negative infinity", 0xFFFF, 0x8000000000000000, "-INF");
+    row("not a number", 0x7FFF, 0xC000000000000000, "NAN");
 }
 
 void TypedDisplayTest::extendedTexts()
 {
-    QFETCH(QString, literal);
+    QFETCH(quint16, signExponent);
+    QFETCH(quint64, significand);
     QFETCH(QString, expected);
 
-    const long double value = std::strtold(literal.toLatin1().constData(), nullptr);
     TXaQuorvs &indicator = *fixture->indicator;
     QString out;
-    indicator.ShowExtended(out, value);
+    indicator.ShowExtended(out, XaQuorvsExtended{signExponent, significand});
     QCOMPARE(out, QStringLiteral("dec : ") + expected);
     QCOMPARE(indicator.Text(), out + QStringLiteral(" ед."));
     QCOMPARE(int(indicator.Mode()), 7);
@@ -196,27 +200,33 @@ void TypedDisplayTest::extendedTexts()
 void TypedDisplayTest::extendedUsesLocaleSeparator_data()
 {
     QTest::addColumn<QLocale>("locale");
-    QTest::addColumn<QString>("literal");
+    QTest::addColumn<quint16>("signExponent");
+    QTest::addColumn<quint64>("significand");
     QTest::addColumn<QString>("expected");
 
     const QLocale german(QLocale::German, QLocale::Germany);
-    QTest::newRow("comma fixed") << german << "3.1" << "dec : 3,1";
-    QTest::newRow("comma scientific") << german << "1.5e20" << "dec : 1,5E20";
-    QTest::newRow("comma below one") << german << "0.0001" << "dec : 0,0001";
-    QTest::newRow("no group separator") << german << "1234567.5" << "dec : 1234567,5";
-    QTest::newRow("point") << QLocale(QLocale::English, QLocale::UnitedStates) << "1234567.5"
-                           << "dec : 1234567.5";
+    QTest::newRow("comma fixed") << german << quint16(0x4000) << quint64(0xC666666666666666)
+                                 << "dec : 3,1";
+    QTest::newRow("comma scientific") << german << quint16(0x4042) << quint64(0x821AB0D441498000)
+                                      << "dec : 1,5E20";
+    QTest::newRow("comma below one") << german << quint16(0x3FF1) << quint64(0xD1B71758E219652C)
+                                     << "dec : 0,0001";
+    QTest::newRow("no group separator") << german << quint16(0x4013) << quint64(0x96B43C0000000000)
+                                        << "dec : 1234567,5";
+    QTest::newRow("point") << QLocale(QLocale::English, QLocale::UnitedStates) << quint16(0x4013)
+                           << quint64(0x96B43C0000000000) << "dec : 1234567.5";
 }
 
 void TypedDisplayTest::extendedUsesLocaleSeparator()
 {
     QFETCH(QLocale, locale);
-    QFETCH(QString, literal);
+    QFETCH(quint16, signExponent);
+    QFETCH(quint64, significand);
     QFETCH(QString, expected);
 
     QLocale::setDefault(locale);
     QString out;
-    fixture->indicator->ShowExtended(out, std::strtold(literal.toLatin1().constData(), nullptr));
+    fixture->indicator->ShowExtended(out, XaQuorvsExtended{signExponent, significand});
     QCOMPARE(out, expected);
 }
 

@@ -1,6 +1,6 @@
 # Installs the build into a private prefix, then configures, builds and runs
-# the client project against it, and builds the README's embedding example
-# exactly as the README shows it.
+# the client project against it, and builds the examples of the README's
+# guides (the original API, and the widget) exactly as the README shows them.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix
                 COMMAND_ERROR_IS_FATAL ANY)
@@ -16,14 +16,14 @@ endfunction()
 build_against_package(${CLIENT_DIR} ${WORK_DIR}/client)
 execute_process(COMMAND ${WORK_DIR}/client/client COMMAND_ERROR_IS_FATAL ANY)
 
-# The first cmake and cpp blocks after the embedding heading.
-file(READ ${README} readme)
-string(FIND "${readme}" "## Embedding the indicator" start)
-if(start EQUAL -1)
-    message(FATAL_ERROR "README has no embedding guide")
+# Qt Designer finds the plugin in Qt's plugin folder under the prefix.
+if(DESIGNER_PLUGIN AND NOT EXISTS ${WORK_DIR}/prefix/${DESIGNER_PLUGIN})
+    message(FATAL_ERROR "Designer plugin not installed at ${DESIGNER_PLUGIN}")
 endif()
-string(SUBSTRING "${readme}" ${start} -1 guide)
-function(extract_block language out)
+
+# Each README guide's first cmake and cpp blocks, built as a project.
+file(READ ${README} readme)
+function(extract_block guide language out)
     string(FIND "${guide}" "```${language}\n" open)
     if(open EQUAL -1)
         message(FATAL_ERROR "README guide has no ${language} block")
@@ -35,6 +35,22 @@ function(extract_block language out)
     string(SUBSTRING "${rest}" 0 ${close} block)
     file(WRITE ${out} "${block}")
 endfunction()
-extract_block(cmake ${WORK_DIR}/guide/CMakeLists.txt)
-extract_block(cpp ${WORK_DIR}/guide/main.cpp)
-build_against_package(${WORK_DIR}/guide ${WORK_DIR}/guide-build)
+function(build_guide heading name)
+    string(FIND "${readme}" "${heading}\n" start)
+    if(start EQUAL -1)
+        message(FATAL_ERROR "README has no section '${heading}'")
+    endif()
+    string(SUBSTRING "${readme}" ${start} -1 guide)
+    # The section ends where the next one starts.
+    string(LENGTH "${heading}" skip)
+    string(SUBSTRING "${guide}" ${skip} -1 body)
+    string(FIND "${body}" "\n## " end)
+    if(NOT end EQUAL -1)
+        string(SUBSTRING "${body}" 0 ${end} body)
+    endif()
+    extract_block("${body}" cmake ${WORK_DIR}/${name}/CMakeLists.txt)
+    extract_block("${body}" cpp ${WORK_DIR}/${name}/main.cpp)
+    build_against_package(${WORK_DIR}/${name} ${WORK_DIR}/${name}-build)
+endfunction()
+build_guide("## Embedding the indicator in your program" guide)
+build_guide("## Use it as a widget" widget-guide)

@@ -1,0 +1,410 @@
+// Readouts fed live: values from other threads, the refresh rate, stale and
+// disconnected values, limits, and copying the line.
+#include <QAccessible>
+#include <QAction>
+#include <QClipboard>
+#include <QMenu>
+#include <QReadWriteLock>
+#include <QSignalSpy>
+#include <QThread>
+#include <QtTest>
+
+#include <atomic>
+#include <cmath>
+#include <limits>
+#include <memory>
+#include <vector>
+
+#include <XaQuorvsIndicator.h>
+
+namespace {
+
+// Counts the paint events of a widget.
+class PaintCounter : public QObject
+{
+public:
+    explicit PaintCounter(QWidget *watched) { watched->installEventFilter(this); }
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+QImage rendered(XaQuorvsIndicator &readout)
+{
+    return readout.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// Which pixels differ from the picture's background: the shape of what is
+// drawn, whatever its colours.
+QImage shapeOf(const QImage &picture)
+{
+    const QRgb background = picture.pixel(picture.width() / 2, picture.height() - 3);
+    QImage shape(picture.size(), QImage::Format_Mono);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            shape.setPixel(x, y, picture.pixel(x, y) != background ? 1 : 0);
+    return shape;
+}
+
+QString description(QWidget *readout)
+{
+    return QAccessible::queryAccessibleInterface(readout)->text(QAccessible::Description);
+}
+
+// Relative luminance and contrast ratio as used for readable colours.
+double luminance(const QColor &c)
+{
+    auto channel = [](double v) {
+        v /= 255.0;
+        return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * channel(c.red()) + 0.7152 * channel(c.green()) + 0.0722 * channel(c.blue());
+}
+
+double contrast(const QColor &a, const QColor &b)
+{
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// What happens to a readout in one row of the state table.
+enum class Step { Value, SameValue, Disconnect, WaitStale, HighLimit3, HighLimit5, LowLimit10,
+                  ClearLimits, NaN, Infinity };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Step)
+Q_DECLARE_METATYPE(std::vector<Step>)
+
+class LiveTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void guiThreadValuesShowAtOnceAndDrawAtTheRate();
+    void unchangedLineIsNotDrawnAgain();
+    void valueFromAnotherThreadArrives();
+    void manyWritersLastValueWins();
+    void deletedWhileFed();
+    void states_data();
+    void states();
+    void limitsCompareExactly_data();
+    void limitsCompareExactly();
+    void alarmColoursReadable();
+    void copyTheLine();
+
+private:
+    static void feed(XaQuorvsIndicator &readout, Step step);
+};
+
+// On the GUI thread the text and the size change at once; the drawing waits
+// for the refresh rate, and then shows the last value given.
+void LiveTest::guiThreadValuesShowAtOnceAndDrawAtTheRate()
+{
+    XaQuorvsIndicator readout;
+    readout.setMaximumRefreshRate(5);   // one drawing in 200 ms
+    readout.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&readout));
+    readout.setValue(1);
+    QTRY_COMPARE(readout.accessibleName(), QStringLiteral("dec : 1"));
+    QTest::qWait(250);
+    readout.setValue(2);   // drawn at once: the last drawing is long ago
+    QCOMPARE(readout.accessibleName(), QStringLiteral("dec : 2"));
+
+    PaintCounter counter(&readout);
+    for (int i = 3; i <= 50; ++i) {
+        readout.setValue(i);
+        QCOMPARE(readout.text(), QStringLiteral("dec : %1").arg(i));
+    }
+    QCOMPARE(readout.accessibleName(), QStringLiteral("dec : 2"));   // not drawn yet
+    QTRY_COMPARE_WITH_TIMEOUT(readout.accessibleName(), QStringLiteral("dec : 50"), 400);
+    QTest::qWait(50);
+    QVERIFY2(counter.paints <= 2, qPrintable(QString::number(counter.paints)));
+
+    XaQuorvsIndicator reference;
+    reference.setMaximumRefreshRate(0);
+    reference.setValue(50);
+    QCOMPARE(rendered(readout), rendered(reference));
+}
+
+void LiveTest::unchangedLineIsNotDrawnAgain()
+{
+    XaQuorvsIndicator readout;
+    readout.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&readout));
+    readout.setValue(7);
+    QTest::qWait(100);
+    PaintCounter counter(&readout);
+    QElapsedTimer clock;
+    clock.start();
+    while (clock.elapsed() < 200) {
+        readout.setValue(7);
+        QTest::qWait(2);
+    }
+    QCOMPARE(counter.paints, 0);
+}
+
+// A value set on another thread reaches text() on the GUI thread within one
+// refresh period.
+void LiveTest::valueFromAnotherThreadArrives()
+{
+    XaQuorvsIndicator readout;
+    readout.setUnits(QStringLiteral("V"));
+    QSignalSpy spy(&readout, &XaQuorvsIndicator::textChanged);
+    std::unique_ptr<QThread> writer(QThread::create([&readout] { readout.setValue(2.5); }));
+    writer->start();
+    QVERIFY(writer->wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(readout.text(), QStringLiteral("dec : 2.5 V"), 1000 / 30 + 50);
+    QCOMPARE(spy.count(), 1);
+    QCOMPARE(spy.at(0).at(0).toString(), QStringLiteral("dec : 2.5 V"));
+}
+
+// Several writers at full speed: the GUI stays responsive, and once they
+// stop the value written last is the one shown.
+void LiveTest::manyWritersLastValueWins()
+{
+    XaQuorvsIndicator readout;
+    readout.show();
+    std::vector<std::unique_ptr<QThread>> writers;
+    for (int t = 0; t < 4; ++t) {
+        writers.emplace_back(QThread::create([&readout, t] {
+            for (int i = 0; i < 20000; ++i) {
+                readout.setValue(qint64(t) * 1000000 + i);
+                if (i % 4 == 0)
+                    readout.setText(QStringLiteral("writer %1").arg(t));
+            }
+        }));
+        writers.back()->start();
+    }
+    for (auto &writer : writers) {
+        while (!writer->wait(1))
+            QCoreApplication::processEvents();
+    }
+    std::unique_ptr<QThread> last(QThread::create([&readout] { readout.setValue(-123); }));
+    last->start();
+    QVERIFY(last->wait(5000));
+    QTRY_COMPARE_WITH_TIMEOUT(readout.text(), QStringLiteral("dec : -123"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(readout.accessibleName(), QStringLiteral("dec : -123"), 1000);
+}
+
+// Writers that stop calling once the widget is gone: deleting it while
+// values and their deliveries are under way loses nothing and crashes
+// nothing.
+void LiveTest::deletedWhileFed()
+{
+    for (int round = 0; round < 20; ++round) {
+        auto *readout = new XaQuorvsIndicator;
+        readout->setMaximumRefreshRate(round % 2 ? 0 : 30);
+        QReadWriteLock lock;
+        XaQuorvsIndicator *target = readout;
+        std::atomic<int> calls{0};
+        std::vector<std::unique_ptr<QThread>> writers;
+        for (int t = 0; t < 3; ++t) {
+            writers.emplace_back(QThread::create([&] {
+                for (int i = 0;; ++i) {
+                    QReadLocker guard(&lock);
+                    if (!target)
+                        return;
+                    target->setValue(i);
+                    calls.fetch_add(1, std::memory_order_relaxed);
+                }
+            }));
+            writers.back()->start();
+        }
+        QTest::qWait(5);
+        {
+            QWriteLocker guard(&lock);
+            delete readout;
+            target = nullptr;
+        }
+        for (auto &writer : writers)
+            QVERIFY(writer->wait(5000));
+        QCoreApplication::processEvents();   // deliveries to the deleted widget
+        QVERIFY(calls.load() > 0);
+    }
+}
+
+void LiveTest::feed(XaQuorvsIndicator &readout, Step step)
+{
+    switch (step) {
+    case Step::Value:
+        readout.setValue(5);
+        break;
+    case Step::SameValue:
+        readout.setValue(5);
+        break;
+    case Step::Disconnect:
+        readout.setConnected(false);
+        break;
+    case Step::WaitStale:
+        readout.setStaleTimeout(40);
+        QTRY_VERIFY_WITH_TIMEOUT(readout.isStale(), 1000);
+        break;
+    case Step::HighLimit3:
+        readout.setHighLimit(3);
+        break;
+    case Step::HighLimit5:
+        readout.setHighLimit(5);
+        break;
+    case Step::LowLimit10:
+        readout.setLowLimit(10);
+        break;
+    case Step::ClearLimits:
+        readout.clearLimits();
+        break;
+    case Step::NaN:
+        readout.setValue(std::numeric_limits<double>::quiet_NaN());
+        break;
+    case Step::Infinity:
+        readout.setValue(std::numeric_limits<double>::infinity());
+        break;
+    }
+}
+
+void LiveTest::states_data()
+{
+    QTest::addColumn<std::vector<Step>>("steps");
+    QTest::addColumn<Step>("plainValue");   // what a plain readout is given
+    QTest::addColumn<bool>("cue");          // the picture has another shape
+    QTest::addColumn<QString>("said");      // in the accessible description
+    QTest::addColumn<bool>("connected");
+    QTest::addColumn<bool>("stale");
+
+    using S = Step;
+    using Steps = std::vector<S>;
+    QTest::newRow("live") << Steps{S::Value} << S::Value << false << "" << true << false;
+    QTest::newRow("disconnected") << Steps{S::Value, S::Disconnect} << S::Value << true
+                                  << "disconnected" << false << false;
+    QTest::newRow("same value connects again") << Steps{S::Value, S::Disconnect, S::SameValue}
+                                               << S::Value << false << "" << true << false;
+    QTest::newRow("stale") << Steps{S::Value, S::WaitStale} << S::Value << true << "stale"
+                           << true << true;
+    QTest::newRow("same value ends stale") << Steps{S::Value, S::WaitStale, S::SameValue}
+                                           << S::Value << false << "" << true << false;
+    QTest::newRow("above the high limit") << Steps{S::Value, S::HighLimit3} << S::Value << true
+                                          << "above the high limit 3" << true << false;
+    QTest::newRow("below the low limit") << Steps{S::LowLimit10, S::Value} << S::Value << true
+                                         << "below the low limit 10" << true << false;
+    QTest::newRow("on the limit is within") << Steps{S::HighLimit5, S::Value} << S::Value
+                                            << false << "" << true << false;
+    QTest::newRow("limits cleared") << Steps{S::Value, S::HighLimit3, S::ClearLimits} << S::Value
+                                    << false << "" << true << false;
+    QTest::newRow("NaN is beyond no limit") << Steps{S::HighLimit3, S::LowLimit10, S::NaN}
+                                            << S::NaN << false << "" << true << false;
+    QTest::newRow("infinity above") << Steps{S::HighLimit3, S::Infinity} << S::Infinity << true
+                                    << "above the high limit" << true << false;
+    QTest::newRow("disconnected beyond a limit")
+        << Steps{S::Value, S::HighLimit3, S::Disconnect} << S::Value << true << "disconnected"
+        << false << false;
+}
+
+// Each state changes the shape of the picture, not only its colours, and
+// is told to assistive technology after the widget's own description; the
+// next value ends it. The text stays the value's own.
+void LiveTest::states()
+{
+    QFETCH(std::vector<Step>, steps);
+    QFETCH(Step, plainValue);
+    QFETCH(bool, cue);
+    QFETCH(QString, said);
+    QFETCH(bool, connected);
+    QFETCH(bool, stale);
+
+    XaQuorvsIndicator plain;
+    plain.setMaximumRefreshRate(0);
+    feed(plain, plainValue);
+
+    XaQuorvsIndicator readout;
+    readout.setMaximumRefreshRate(0);
+    readout.setAccessibleDescription(QStringLiteral("supply voltage"));
+    for (Step step : steps)
+        feed(readout, step);
+
+    QCOMPARE(readout.text(), plain.text());
+    QCOMPARE(readout.isConnected(), connected);
+    QCOMPARE(readout.isStale(), stale);
+    QCOMPARE(shapeOf(rendered(readout)) != shapeOf(rendered(plain)), cue);
+    const QString told = description(&readout);
+    if (said.isEmpty())
+        QCOMPARE(told, QStringLiteral("supply voltage"));
+    else
+        QVERIFY2(told.startsWith(QStringLiteral("supply voltage; ")) && told.contains(said),
+                 qPrintable(told));
+}
+
+void LiveTest::limitsCompareExactly_data()
+{
+    QTest::addColumn<qint64>("value");
+    QTest::addColumn<double>("low");
+    QTest::addColumn<double>("high");
+    QTest::addColumn<QString>("said");
+
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const qint64 twoTo53 = qint64(1) << 53;
+    // 2^53 + 1 is no double: compared through double it would equal 2^53.
+    QTest::newRow("just above, beyond double") << twoTo53 + 1 << nan << double(twoTo53) << "above";
+    QTest::newRow("just below, beyond double") << -twoTo53 - 1 << -double(twoTo53) << nan
+                                               << "below";
+    QTest::newRow("equal to the high limit") << twoTo53 << nan << double(twoTo53) << "";
+    QTest::newRow("negative within") << qint64(-3) << -3.5 << -2.5 << "";
+    QTest::newRow("zero below a tiny limit") << qint64(0) << 1e-300 << nan << "below";
+    QTest::newRow("largest int64 above") << std::numeric_limits<qint64>::max() << nan << 9.2e18
+                                         << "above";
+}
+
+void LiveTest::limitsCompareExactly()
+{
+    QFETCH(qint64, value);
+    QFETCH(double, low);
+    QFETCH(double, high);
+    QFETCH(QString, said);
+
+    XaQuorvsIndicator readout;
+    readout.setLowLimit(low);
+    readout.setHighLimit(high);
+    readout.setValue(value);
+    const QString told = description(&readout);
+    if (said.isEmpty())
+        QCOMPARE(told, QString());
+    else
+        QVERIFY2(told.startsWith(said), qPrintable(told));
+}
+
+void LiveTest::alarmColoursReadable()
+{
+    XaQuorvsIndicator readout;
+    QVERIFY(contrast(readout.alarmTextColor(), readout.alarmBackgroundColor()) >= 3.0);
+}
+
+void LiveTest::copyTheLine()
+{
+    XaQuorvsIndicator readout;
+    readout.setUnits(QStringLiteral("mV"));
+    readout.setValue(12);
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->clear();
+    readout.findChild<QMenu *>(QStringLiteral("Menu"))
+        ->findChild<QAction *>(QStringLiteral("M_COPY"))
+        ->trigger();
+    QCOMPARE(clipboard->text(), QStringLiteral("dec : 12 mV"));
+
+    readout.setValue(13);
+    readout.show();
+    QApplication::setActiveWindow(&readout);
+    QVERIFY(QTest::qWaitForWindowActive(&readout));
+    readout.setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(readout.hasFocus());
+    QTest::keySequence(&readout, QKeySequence::Copy);
+    QCOMPARE(clipboard->text(), QStringLiteral("dec : 13 mV"));
+}
+
+QTEST_MAIN(LiveTest)
+#include "tst_live.moc"

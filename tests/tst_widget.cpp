@@ -1,0 +1,364 @@
+// The readout as a Qt widget: properties, values, sizing in layouts, and the
+// same picture as an indicator hosted in a panel.
+#include <QAction>
+#include <QHBoxLayout>
+#include <QMenu>
+#include <QMetaProperty>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <limits>
+
+#include <XaQuorvsFont_p.h>
+#include <XaQuorvsIndicator.h>
+
+#include "indicatorfixture.h"
+
+namespace {
+
+QImage rendered(XaQuorvsIndicator &readout)
+{
+    return readout.grab().toImage().convertToFormat(QImage::Format_RGB32);
+}
+
+// The smallest picture: the minimum content and one spare "0".
+QSize minimumPicture()
+{
+    return QSize(96 + QFontMetrics(XaQuorvsDrawingFont()).horizontalAdvance(QLatin1Char('0')), 34);
+}
+
+// How a value reaches the widget, one per setValue overload.
+enum class Call { Int, Unsigned, Int64, UInt64, Double, Float, LongDouble, Text };
+
+void apply(XaQuorvsIndicator &readout, Call call, const QVariant &value)
+{
+    switch (call) {
+    case Call::Int:
+        readout.setValue(value.toInt());
+        break;
+    case Call::Unsigned:
+        readout.setValue(value.toUInt());
+        break;
+    case Call::Int64:
+        readout.setValue(value.toLongLong());
+        break;
+    case Call::UInt64:
+        readout.setValue(value.toULongLong());
+        break;
+    case Call::Double:
+        readout.setValue(value.toDouble());
+        break;
+    case Call::Float:
+        readout.setValue(value.toFloat());
+        break;
+    case Call::LongDouble:
+        readout.setValue(static_cast<long double>(value.toDouble()) / 10);
+        break;
+    case Call::Text:
+        readout.setText(value.toString());
+        break;
+    }
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Call)
+
+class WidgetTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QLocale::setDefault(QLocale::c()); }
+    void propertyRoundTrip_data();
+    void propertyRoundTrip();
+    void values_data();
+    void values();
+    void newWidgetIsEmptyAtMinimum();
+    void settingsShowTheLastValueAgain();
+    void layoutMakesRoom();
+    void samePixelsAsPanelIndicator_data();
+    void samePixelsAsPanelIndicator();
+    void menuRecolourSignalsOnce_data();
+    void menuRecolourSignalsOnce();
+    void ownedByItsParent();
+};
+
+void WidgetTest::propertyRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QVariant>("value");
+
+    QTest::newRow("units") << QByteArray("units") << QVariant(QStringLiteral("mV"));
+    QTest::newRow("textColor") << QByteArray("textColor") << QVariant(QColor(Qt::yellow));
+    QTest::newRow("backgroundColor") << QByteArray("backgroundColor")
+                                     << QVariant(QColor(Qt::darkGreen));
+    QTest::newRow("frameStyle") << QByteArray("frameStyle")
+                                << QVariant::fromValue(XaQuorvsIndicator::Raised);
+    QTest::newRow("radix") << QByteArray("radix")
+                           << QVariant::fromValue(XaQuorvsIndicator::Hexadecimal);
+    QTest::newRow("kind") << QByteArray("kind") << QVariant::fromValue(XaQuorvsIndicator::Word);
+}
+
+// Each property is designable, written through its setter, read back, and
+// announced once; writing the same value again announces nothing.
+void WidgetTest::propertyRoundTrip()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(QVariant, value);
+
+    XaQuorvsIndicator readout;
+    const QMetaObject *meta = readout.metaObject();
+    const QMetaProperty property = meta->property(meta->indexOfProperty(name));
+    QVERIFY(property.isValid());
+    QVERIFY(property.isDesignable());
+    QVERIFY(property.hasNotifySignal());
+    QVERIFY(property.read(&readout) != value);
+
+    QSignalSpy spy(&readout, property.notifySignal());
+    QVERIFY(property.write(&readout, value));
+    QCOMPARE(property.read(&readout), value);
+    QCOMPARE(spy.count(), 1);
+    QVERIFY(property.write(&readout, value));
+    QCOMPARE(spy.count(), 1);
+}
+
+void WidgetTest::values_data()
+{
+    QTest::addColumn<XaQuorvsIndicator::Kind>("kind");
+    QTest::addColumn<XaQuorvsIndicator::Radix>("radix");
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown");
+
+    using W = XaQuorvsIndicator;
+    QTest::newRow("int in the default kind") << W::Int64 << W::Decimal << Call::Int << QVariant(5)
+                                             << "dec : 5";
+    QTest::newRow("word, hex") << W::Word << W::Hexadecimal << Call::Int64
+                               << QVariant(qint64(0x1F)) << "hex : 001F";
+    QTest::newRow("byte out of range") << W::Byte << W::Decimal << Call::Int << QVariant(256)
+                                       << "out range";
+    QTest::newRow("unsigned, bits") << W::Byte << W::Bits << Call::Unsigned << QVariant(5u)
+                                    << "bit : 0000 0101 ";
+    QTest::newRow("negative integer") << W::Integer << W::Hexadecimal << Call::Int
+                                      << QVariant(-1) << "hex : FFFFFFFF";
+    QTest::newRow("int as text") << W::Text << W::Hexadecimal << Call::Int << QVariant(5) << "5";
+    QTest::newRow("int as floating point") << W::Extended << W::Decimal << Call::Int
+                                           << QVariant(-7) << "dec : -7";
+    QTest::newRow("uint64 above int64") << W::Int64 << W::Decimal << Call::UInt64
+                                        << QVariant(std::numeric_limits<quint64>::max())
+                                        << "out range";
+    QTest::newRow("uint64 above int64 as text")
+        << W::Text << W::Decimal << Call::UInt64
+        << QVariant(std::numeric_limits<quint64>::max()) << "18446744073709551615";
+    QTest::newRow("double whatever the kind") << W::Word << W::Hexadecimal << Call::Double
+                                              << QVariant(2.5) << "dec : 2.5";
+    QTest::newRow("float") << W::Int64 << W::Decimal << Call::Float << QVariant(2.5f)
+                           << "dec : 2.5";
+    QTest::newRow("long double") << W::Int64 << W::Decimal << Call::LongDouble << QVariant(1.0)
+                                 << "dec : 0.1";
+    QTest::newRow("text as it is") << W::Word << W::Bits << Call::Text << QVariant("ready")
+                                   << "ready";
+}
+
+void WidgetTest::values()
+{
+    QFETCH(XaQuorvsIndicator::Kind, kind);
+    QFETCH(XaQuorvsIndicator::Radix, radix);
+    QFETCH(Call, call);
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+
+    XaQuorvsIndicator readout;
+    readout.setKind(kind);
+    readout.setRadix(radix);
+    QSignalSpy textSpy(&readout, &XaQuorvsIndicator::textChanged);
+    apply(readout, call, value);
+    QCOMPARE(readout.displayedValue(), shown);
+    QCOMPARE(readout.text(), shown);
+    QCOMPARE(textSpy.count(), 1);
+
+    readout.setUnits(QStringLiteral("V"));
+    QCOMPARE(readout.displayedValue(), shown);
+    QCOMPARE(readout.text(), shown + QStringLiteral(" V"));
+    QCOMPARE(textSpy.count(), 2);
+}
+
+void WidgetTest::newWidgetIsEmptyAtMinimum()
+{
+    XaQuorvsIndicator readout;
+    QCOMPARE(readout.text(), QString());
+    QCOMPARE(readout.displayedValue(), QString());
+    QCOMPARE(readout.sizeHint(), minimumPicture());
+    QCOMPARE(readout.minimumSizeHint(), readout.sizeHint());
+    QCOMPARE(readout.frameStyle(), XaQuorvsIndicator::Sunken);
+    QCOMPARE(readout.kind(), XaQuorvsIndicator::Int64);
+    QCOMPARE(readout.radix(), XaQuorvsIndicator::Decimal);
+    QCOMPARE(readout.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
+    QCOMPARE(readout.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
+}
+
+// Radix and units show the last value again and may grow the picture; a
+// new kind starts again from the minimum size.
+void WidgetTest::settingsShowTheLastValueAgain()
+{
+    XaQuorvsIndicator readout;
+    readout.setKind(XaQuorvsIndicator::LongWord);
+    readout.setValue(0x1F);
+    const QSize decimal = readout.sizeHint();
+
+    readout.setRadix(XaQuorvsIndicator::Bits);
+    QCOMPARE(readout.text(), QStringLiteral("bit : 0000 0000 0000 0000 0000 0000 0001 1111 "));
+    const QSize bits = readout.sizeHint();
+    QVERIFY(bits.width() > decimal.width());
+
+    readout.setUnits(QStringLiteral("ед."));
+    QCOMPARE(readout.text(), QStringLiteral("bit : 0000 0000 0000 0000 0000 0000 0001 1111  ед."));
+    QVERIFY(readout.sizeHint().width() > bits.width());
+
+    readout.setRadix(XaQuorvsIndicator::Hexadecimal);   // narrower: no shrinking
+    QCOMPARE(readout.text(), QStringLiteral("hex : 0000001F ед."));
+    QVERIFY(readout.sizeHint().width() > bits.width());
+
+    readout.setKind(XaQuorvsIndicator::Byte);
+    QCOMPARE(readout.text(), QStringLiteral("hex : 1F ед."));
+    XaQuorvsIndicator fresh;
+    fresh.setUnits(QStringLiteral("ед."));
+    fresh.setKind(XaQuorvsIndicator::Byte);
+    fresh.setRadix(XaQuorvsIndicator::Hexadecimal);
+    fresh.setValue(0x1F);
+    QCOMPARE(readout.sizeHint(), fresh.sizeHint());
+
+    readout.reset();
+    QCOMPARE(readout.text(), QString());
+    QCOMPARE(readout.sizeHint(), minimumPicture());
+    readout.setRadix(XaQuorvsIndicator::Decimal);   // nothing held to show again
+    QCOMPARE(readout.text(), QString());
+}
+
+// A layout makes room when the line grows, keeps the size for a narrower
+// line and gives the space back after reset().
+void WidgetTest::layoutMakesRoom()
+{
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *readout = new XaQuorvsIndicator;
+    layout->addWidget(readout);
+    layout->addStretch();
+    window.resize(900, 80);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const int small = readout->width();
+    QCOMPARE(readout->size(), readout->sizeHint());
+
+    readout->setText(QStringLiteral("a much longer line than before"));
+    QTRY_COMPARE(readout->size(), readout->sizeHint());
+    const int wide = readout->width();
+    QVERIFY(wide > small);
+
+    readout->setText(QStringLiteral("short"));
+    QTest::qWait(20);
+    QCOMPARE(readout->width(), wide);
+
+    readout->reset();
+    QTRY_COMPARE(readout->width(), small);
+}
+
+void WidgetTest::samePixelsAsPanelIndicator_data()
+{
+    QTest::addColumn<int>("display");
+    QTest::addColumn<qint64>("value");
+
+    QTest::newRow("word hex") << 3 << qint64(0x1F);
+    QTest::newRow("int64 decimal") << 6 << qint64(-1234567);
+    QTest::newRow("byte bits") << 2 << qint64(0xA5);
+    QTest::newRow("out of range") << 2 << qint64(300);
+    QTest::newRow("floating point") << 7 << qint64(25);
+}
+
+// The widget draws exactly the picture of an indicator in panel mode.
+void WidgetTest::samePixelsAsPanelIndicator()
+{
+    QFETCH(int, display);
+    QFETCH(qint64, value);
+
+    PanelFixture f;
+    f.indicator->FUnits = QStringLiteral("ед.");
+    XaQuorvsIndicator readout;
+    readout.setUnits(QStringLiteral("ед."));
+    QString out;
+    switch (display) {
+    case 2:
+        f.indicator->ShowByte(2, out, value);
+        readout.setKind(XaQuorvsIndicator::Byte);
+        readout.setRadix(XaQuorvsIndicator::Bits);
+        readout.setValue(value);
+        break;
+    case 3:
+        f.indicator->ShowWord(1, out, value);
+        readout.setKind(XaQuorvsIndicator::Word);
+        readout.setRadix(XaQuorvsIndicator::Hexadecimal);
+        readout.setValue(value);
+        break;
+    case 6:
+        f.indicator->ShowInt64(0, out, value);
+        readout.setValue(value);
+        break;
+    default:
+        f.indicator->ShowExtended(out, value / 10.0L);
+        readout.setValue(value / 10.0);
+        break;
+    }
+    QCOMPARE(readout.text(), f.indicator->Text());
+    QCOMPARE(readout.sizeHint(), f.indicator->Picture().size());
+    readout.resize(readout.sizeHint());
+    QTRY_COMPARE(rendered(readout), f.indicator->Picture());
+}
+
+void WidgetTest::menuRecolourSignalsOnce_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<bool>("text");
+
+    QTest::newRow("text colour") << "M_TXT" << true;
+    QTest::newRow("background colour") << "M_FON" << false;
+}
+
+void WidgetTest::menuRecolourSignalsOnce()
+{
+    QFETCH(QString, item);
+    QFETCH(bool, text);
+
+    XaQuorvsIndicator readout;
+    QSignalSpy textSpy(&readout, &XaQuorvsIndicator::textColorChanged);
+    QSignalSpy backSpy(&readout, &XaQuorvsIndicator::backgroundColorChanged);
+    QSignalSpy colours(&readout, &XaQuorvsIndicator::colorsChanged);
+    const QColor before = text ? readout.textColor() : readout.backgroundColor();
+    QColor opened;
+    whenColourDialogOpens(this, [&opened](QColorDialog *dialog) {
+        opened = dialog->currentColor();
+        dialog->setCurrentColor(QColor(200, 10, 10));
+        dialog->accept();
+    });
+    QMenu *menu = readout.findChild<QMenu *>(QStringLiteral("Menu"));
+    QVERIFY(menu);
+    menu->findChild<QAction *>(item)->trigger();
+
+    QCOMPARE(opened, before);
+    QCOMPARE((text ? readout.textColor() : readout.backgroundColor()), QColor(200, 10, 10));
+    QCOMPARE(textSpy.count(), text ? 1 : 0);
+    QCOMPARE(backSpy.count(), text ? 0 : 1);
+    QCOMPARE(colours.count(), 1);
+}
+
+void WidgetTest::ownedByItsParent()
+{
+    auto *parent = new QWidget;
+    QPointer<XaQuorvsIndicator> readout = new XaQuorvsIndicator(parent);
+    QCOMPARE(readout->parentWidget(), parent);
+    delete parent;
+    QVERIFY(readout.isNull());
+}
+
+QTEST_MAIN(WidgetTest)
+#include "tst_widget.moc"
