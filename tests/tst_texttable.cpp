@@ -49,8 +49,18 @@ QString show(TXaQuorvs &indicator, const Row &row)
 {
     QString out;
     if (row.display == QLatin1String("Extended")) {
-        const double value = std::strtod(row.value.toLatin1().constData(), nullptr);
-        indicator.ShowExtended(out, value);
+        const QStringList bits = row.value.split(QLatin1Char(':'));
+        if (bits.size() == 2) {
+            bool signOk = false;
+            bool significandOk = false;
+            const XaQuorvsExtended value{quint16(bits[0].toUInt(&signOk, 16)),
+                                         bits[1].toULongLong(&significandOk, 16)};
+            if (!signOk || !significandOk)
+                qFatal("bad 80-bit value %s", qPrintable(row.value));
+            indicator.ShowExtended(out, value);
+        } else {
+            indicator.ShowExtended(out, std::strtod(row.value.toLatin1().constData(), nullptr));
+        }
         return out;
     }
     bool radixOk = false;

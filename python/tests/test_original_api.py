@@ -4,7 +4,7 @@ and bad arguments raising instead of reaching C++."""
 import pytest
 from PyQt6 import sip
 
-from xaquorvs import TXaQuorvs, XaQuorvsIndicator
+from xaquorvs import TXaQuorvs, XaQuorvsExtended, XaQuorvsIndicator
 
 
 def test_display_returns_its_text_and_shows_the_suffix(panel_indicator):
@@ -14,6 +14,14 @@ def test_display_returns_its_text_and_shows_the_suffix(panel_indicator):
     assert panel_indicator.Text() == 'hex : 001F V'
     assert panel_indicator.Mode() == 3
     assert isinstance(panel_indicator.Image(), XaQuorvsIndicator)
+
+
+def test_extended_values_by_their_bits(panel_indicator):
+    one = XaQuorvsExtended.fromLongDouble(1.0)
+    assert (one.signExponent, one.significand) == (0x3FFF, 1 << 63)
+    one.signExponent |= 0x8000
+    assert panel_indicator.ShowExtended(one) == 'dec : -1'
+    assert panel_indicator.ShowExtended(XaQuorvsExtended()) == 'dec : 0'
 
 
 @pytest.fixture(params=['floating', 'panel'])
@@ -48,11 +56,14 @@ def test_release_leaves_the_callers_panel(host):
     (lambda i, w: i.ShowInt64(0, -2**63 - 1), OverflowError),
     (lambda i, w: i.ShowByte(256, 0), OverflowError),
     (lambda i, w: i.ShowExtended(10**400), OverflowError),
+    (lambda i, w: i.ShowExtended(XaQuorvsExtended(1 << 16, 0)), OverflowError),
+    (lambda i, w: i.ShowExtended(XaQuorvsExtended.fromLongDouble(10**400)), OverflowError),
     (lambda i, w: w.setValue(2**63), OverflowError),
     (lambda i, w: w.setValue(-2**63 - 1), OverflowError),
     (lambda i, w: w.setValue('5'), TypeError),
     (lambda i, w: TXaQuorvs.CreateInPanel(None), TypeError),
-], ids=['int64 above', 'int64 below', 'radix', 'extended', 'widget above',
+], ids=['int64 above', 'int64 below', 'radix', 'extended', 'extended bits',
+        'extended from int', 'widget above',
         'widget below', 'widget text', 'no panel'])
 def test_bad_argument_raises(qtbot, panel_indicator, call, error):
     widget = XaQuorvsIndicator()

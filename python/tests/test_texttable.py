@@ -9,10 +9,9 @@ from xaquorvs import XaQuorvsIndicator
 from texttable import read_text_table
 
 ROWS = read_text_table()
-IDS = ['{} {} {}'.format(*row[:3]) for row in ROWS]
 
 
-@pytest.mark.parametrize('display,radix,value,expected', ROWS, ids=IDS)
+@pytest.mark.parametrize('display,radix,value,expected', ROWS)
 def test_original_api(panel_indicator, display, radix, value, expected):
     panel_indicator.FUnits = 'ед.'
     if display == 'Extended':
@@ -24,17 +23,16 @@ def test_original_api(panel_indicator, display, radix, value, expected):
 
 
 # The widget knows the three radices only.
-WIDGET_ROWS = [(row, id_) for row, id_ in zip(ROWS, IDS) if row[1] in (None, 0, 1, 2)]
+WIDGET_ROWS = [row for row in ROWS if row.values[1] in (None, 0, 1, 2)]
 
 
-@pytest.mark.parametrize('display,radix,value,expected', [r for r, _ in WIDGET_ROWS],
-                         ids=[i for _, i in WIDGET_ROWS])
+@pytest.mark.parametrize('display,radix,value,expected', WIDGET_ROWS)
 def test_widget(qtbot, display, radix, value, expected):
     indicator = XaQuorvsIndicator(units='ед.')
     qtbot.addWidget(indicator)
     if display != 'Extended':
-        # A float always goes to the floating-point display, an int to the
-        # display of the widget's kind.
+        # A float or an XaQuorvsExtended always goes to the floating-point
+        # display, an int to the display of the widget's kind.
         indicator.setKind(XaQuorvsIndicator.Kind[display])
         indicator.setRadix(XaQuorvsIndicator.Radix(radix))
     indicator.setValue(value)

@@ -2,6 +2,7 @@
 through properties, heard through signals."""
 
 import gc
+import threading
 
 import pytest
 from PyQt6.QtGui import QColor
@@ -78,3 +79,25 @@ def test_value_signals_carry_the_texts(qtbot):
         indicator.setValue(0x1F)
     assert [signal.args for signal in blocker.all_signals_and_args] == [
         ('hex : 001F V',), ('hex : 001F',)]
+
+
+def test_values_from_python_threads_reach_the_line(qtbot):
+    indicator = XaQuorvsIndicator()
+    qtbot.addWidget(indicator)
+    heard = []
+    indicator.textChanged.connect(heard.append)   # a Python slot on the GUI thread
+
+    def feed(first):
+        for value in range(first, first + 500):
+            indicator.setValue(value)
+
+    feeders = [threading.Thread(target=feed, args=(k * 500,)) for k in range(4)]
+    for feeder in feeders:
+        feeder.start()
+    for feeder in feeders:
+        feeder.join()
+    last = threading.Thread(target=indicator.setText, args=('done',))
+    last.start()
+    last.join()
+    qtbot.waitUntil(lambda: indicator.text() == 'done')
+    assert heard[-1] == 'done'
