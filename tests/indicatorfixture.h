@@ -13,6 +13,28 @@
 
 #include <XaQuorvs03.h>
 
+// Counts the events of one type that a widget receives.
+class EventCounter : public QObject
+{
+public:
+    EventCounter(QWidget *watched, QEvent::Type type) : counted(type)
+    {
+        watched->installEventFilter(this);
+    }
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == counted)
+            ++count;
+        return false;
+    }
+
+private:
+    const QEvent::Type counted;
+};
+
 struct ReleaseIndicator
 {
     void operator()(TXaQuorvs *indicator) const { indicator->Release(); }

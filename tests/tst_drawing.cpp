@@ -6,23 +6,6 @@
 
 namespace {
 
-// Counts the hide events of a widget: each resize of a panel-mode
-// indicator hides the caller's panel once.
-class HideCounter : public QObject
-{
-public:
-    explicit HideCounter(QWidget *watched) { watched->installEventFilter(this); }
-    int hides = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Hide)
-            ++hides;
-        return false;
-    }
-};
-
 QSize pictureFor(int contentWidth, int contentHeight)
 {
     return QSize(qMax(contentWidth, 80) + 16, qMax(contentHeight, 26) + 8);
@@ -97,10 +80,10 @@ void DrawingTest::fitsTextToThePixel()
 
     ind.RequestSize(w - cw, h);   // content width becomes exactly w
     QCOMPARE(ind.ContentSize(), QSize(w, qMax(h, 26)));
-    HideCounter hides(f.panel);
+    EventCounter hides(f.panel, QEvent::Hide);
     ind.SetText(text);
     QCOMPARE(ind.ContentSize(), QSize(w, qMax(h, 26)));
-    QCOMPARE(hides.hides, 0);
+    QCOMPARE(hides.count, 0);
 
     ind.RequestSize(w - 1 - cw, h);   // one pixel narrower than the text
     QCOMPARE(ind.ContentSize().width(), w - 1);
@@ -128,9 +111,9 @@ void DrawingTest::clearShrinksToMinimum()
     // The stored width differs from the requested 80, so a second Clear
     // resizes again, to the same size; the panel's painting is held meanwhile
     // but the panel is never hidden, so a focused picture keeps its focus.
-    HideCounter hides(f.panel);
+    EventCounter hides(f.panel, QEvent::Hide);
     ind.Clear();
-    QCOMPARE(hides.hides, 0);
+    QCOMPARE(hides.count, 0);
     QCOMPARE(ind.Picture().size(), QSize(96 + cw, 34));
     QVERIFY(f.panel->isVisible());
 
@@ -147,9 +130,9 @@ void DrawingTest::requestSizeEqualDoesNothing()
     TXaQuorvs &ind = *f.indicator;
     const QSize content = ind.ContentSize();
     const QSize picture = ind.Picture().size();
-    HideCounter hides(f.panel);
+    EventCounter hides(f.panel, QEvent::Hide);
     ind.RequestSize(content.width(), content.height());
-    QCOMPARE(hides.hides, 0);
+    QCOMPARE(hides.count, 0);
     QCOMPARE(ind.ContentSize(), content);
     QCOMPARE(ind.Picture().size(), picture);
 }

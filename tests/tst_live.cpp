@@ -17,23 +17,9 @@
 
 #include <XaQuorvsIndicator.h>
 
+#include "indicatorfixture.h"
+
 namespace {
-
-// Counts the paint events of a widget.
-class PaintCounter : public QObject
-{
-public:
-    explicit PaintCounter(QWidget *watched) { watched->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject *, QEvent *event) override
-    {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 QImage rendered(XaQuorvsIndicator &readout)
 {
@@ -119,7 +105,7 @@ void LiveTest::guiThreadValuesShowAtOnceAndDrawAtTheRate()
     readout.setValue(2);   // drawn at once: the last drawing is long ago
     QCOMPARE(readout.accessibleName(), QStringLiteral("dec : 2"));
 
-    PaintCounter counter(&readout);
+    EventCounter counter(&readout, QEvent::Paint);
     for (int i = 3; i <= 50; ++i) {
         readout.setValue(i);
         QCOMPARE(readout.text(), QStringLiteral("dec : %1").arg(i));
@@ -127,7 +113,7 @@ void LiveTest::guiThreadValuesShowAtOnceAndDrawAtTheRate()
     QCOMPARE(readout.accessibleName(), QStringLiteral("dec : 2"));   // not drawn yet
     QTRY_COMPARE_WITH_TIMEOUT(readout.accessibleName(), QStringLiteral("dec : 50"), 400);
     QTest::qWait(50);
-    QVERIFY2(counter.paints <= 2, qPrintable(QString::number(counter.paints)));
+    QVERIFY2(counter.count <= 2, qPrintable(QString::number(counter.count)));
 
     XaQuorvsIndicator reference;
     reference.setMaximumRefreshRate(0);
@@ -142,14 +128,14 @@ void LiveTest::unchangedLineIsNotDrawnAgain()
     QVERIFY(QTest::qWaitForWindowExposed(&readout));
     readout.setValue(7);
     QTest::qWait(100);
-    PaintCounter counter(&readout);
+    EventCounter counter(&readout, QEvent::Paint);
     QElapsedTimer clock;
     clock.start();
     while (clock.elapsed() < 200) {
         readout.setValue(7);
         QTest::qWait(2);
     }
-    QCOMPARE(counter.paints, 0);
+    QCOMPARE(counter.count, 0);
 }
 
 // A value set on another thread reaches text() on the GUI thread within one
