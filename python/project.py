@@ -4,9 +4,9 @@ repository's CMake build.
 The library, its include directories and its definitions are read from the
 file xaquorvs-python.json that every CMake build of this repository writes.
 XAQUORVS_BUILD_DIR names an existing build to use (absolute, or relative to
-the repository's top directory); without it, the library is
-built here, in build/python of the repository. Either way the library target
-is brought up to date first.
+the repository's top directory); without it, the library is built in
+build/python of the repository. Either way the library target is brought up
+to date first.
 """
 
 import json
@@ -58,7 +58,8 @@ class XaQuorvsProject(PyQtProject):
                        '-G', 'Ninja', '-DCMAKE_BUILD_TYPE=Release',
                        '-DBUILD_SHARED_LIBS=OFF',
                        '-DXAQUORVS_BUILD_TESTS=OFF',
-                       '-DXAQUORVS_BUILD_DEMO=OFF'])
+                       '-DXAQUORVS_BUILD_DEMO=OFF',
+                       '-DXAQUORVS_BUILD_DESIGNER_PLUGIN=OFF'])
         description = os.path.join(build_dir, 'xaquorvs-python.json')
         if not os.path.isfile(description):
             raise UserException(
