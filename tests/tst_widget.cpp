@@ -63,7 +63,6 @@ void apply(XaQuorvsIndicator &readout, Call call, const QVariant &value)
 } // namespace
 
 Q_DECLARE_METATYPE(Call)
-Q_DECLARE_METATYPE(XaQuorvsIndicator::Notation)
 
 class WidgetTest : public QObject
 {
