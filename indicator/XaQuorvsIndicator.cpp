@@ -3,6 +3,7 @@
 #include "XaQuorvsAccessible_p.h"
 #include "XaQuorvsExtended_p.h"
 #include "XaQuorvsIndicator_p.h"
+#include "XaQuorvsNotation_p.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -39,6 +40,10 @@ XaQuorvsIndicator::FrameStyle XaQuorvsIndicator::frameStyle() const
 }
 XaQuorvsIndicator::Radix XaQuorvsIndicator::radix() const { return d->radix; }
 XaQuorvsIndicator::Kind XaQuorvsIndicator::kind() const { return d->kind; }
+XaQuorvsIndicator::Notation XaQuorvsIndicator::notation() const { return d->notation; }
+int XaQuorvsIndicator::decimals() const { return d->decimals; }
+int XaQuorvsIndicator::significantFigures() const { return d->significantFigures; }
+bool XaQuorvsIndicator::digitGrouping() const { return d->digitGrouping; }
 QString XaQuorvsIndicator::text() const { return d->shownText; }
 QString XaQuorvsIndicator::displayedValue() const { return d->shownValue; }
 
@@ -112,6 +117,49 @@ void XaQuorvsIndicator::setKind(Kind kind)
     }
     d->showHeld();
     Q_EMIT kindChanged(kind);
+}
+
+namespace {
+
+// Sets one of the number formats; the last value is shown again in it, as a
+// new radix shows it. False when nothing changed.
+template <typename T>
+bool changeFormat(XaQuorvsIndicatorPrivate &d, T &format, T value)
+{
+    if (value == format)
+        return false;
+    format = value;
+    d.showHeld();
+    return true;
+}
+
+} // namespace
+
+void XaQuorvsIndicator::setNotation(Notation notation)
+{
+    if (notation >= General && notation <= SiPrefix && changeFormat(*d, d->notation, notation))
+        Q_EMIT notationChanged(notation);
+}
+
+void XaQuorvsIndicator::setDecimals(int decimals)
+{
+    decimals = qBound(0, decimals, XaQuorvsText::MaxDecimals);
+    if (changeFormat(*d, d->decimals, decimals))
+        Q_EMIT decimalsChanged(decimals);
+}
+
+void XaQuorvsIndicator::setSignificantFigures(int figures)
+{
+    figures = qBound(XaQuorvsText::MinSignificantFigures, figures,
+                     XaQuorvsText::MaxSignificantFigures);
+    if (changeFormat(*d, d->significantFigures, figures))
+        Q_EMIT significantFiguresChanged(figures);
+}
+
+void XaQuorvsIndicator::setDigitGrouping(bool grouping)
+{
+    if (changeFormat(*d, d->digitGrouping, grouping))
+        Q_EMIT digitGroupingChanged(grouping);
 }
 
 void XaQuorvsIndicator::setValue(qint64 value)

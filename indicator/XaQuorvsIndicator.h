@@ -34,6 +34,12 @@ class XAQUORVS_EXPORT XaQuorvsIndicator : public QWidget
     Q_PROPERTY(FrameStyle frameStyle READ frameStyle WRITE setFrameStyle NOTIFY frameStyleChanged)
     Q_PROPERTY(Radix radix READ radix WRITE setRadix NOTIFY radixChanged)
     Q_PROPERTY(Kind kind READ kind WRITE setKind NOTIFY kindChanged)
+    Q_PROPERTY(Notation notation READ notation WRITE setNotation NOTIFY notationChanged)
+    Q_PROPERTY(int decimals READ decimals WRITE setDecimals NOTIFY decimalsChanged)
+    Q_PROPERTY(int significantFigures READ significantFigures WRITE setSignificantFigures
+                   NOTIFY significantFiguresChanged)
+    Q_PROPERTY(bool digitGrouping READ digitGrouping WRITE setDigitGrouping
+                   NOTIFY digitGroupingChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(QString displayedValue READ displayedValue NOTIFY displayedValueChanged)
     Q_PROPERTY(int maximumRefreshRate READ maximumRefreshRate WRITE setMaximumRefreshRate
@@ -57,6 +63,15 @@ public:
     // range-tested integer types, or the floating-point display.
     enum Kind { Text, Byte, Word, LongWord, Integer, Int64, Extended };
     Q_ENUM(Kind)
+    // How the floating-point display writes its number: the general format
+    // (up to 15 significant figures, fixed or scientific), a fixed number of
+    // decimals, or significantFigures figures in the scientific form, the
+    // engineering form (exponents that are multiples of three), or the
+    // engineering form with an SI prefix from p to T joined to the unit
+    // suffix ("dec : 12.5 mV"), beyond them with the exponent. Each is the
+    // exact value rounded once, to nearest with ties to even.
+    enum Notation { General, Fixed, Scientific, Engineering, SiPrefix };
+    Q_ENUM(Notation)
 
     explicit XaQuorvsIndicator(QWidget *parent = nullptr);
     ~XaQuorvsIndicator() override;
@@ -67,9 +82,19 @@ public:
     FrameStyle frameStyle() const;
     Radix radix() const;
     Kind kind() const;
+    Notation notation() const;
+    // Decimals of the Fixed notation, 0 to 18; default 2.
+    int decimals() const;
+    // Figures of the Scientific, Engineering and SiPrefix notations, 1 to
+    // 18; default 3.
+    int significantFigures() const;
+    // Decimal integers (the integer kinds in radix Decimal, and kind Text) in
+    // groups of three with the group separator of the user's regional
+    // settings; default off.
+    bool digitGrouping() const;
     // The line shown, with the unit suffix; empty after reset().
     QString text() const;
-    // The line shown, without the unit suffix.
+    // The line shown, without the unit suffix; an SI prefix stays.
     QString displayedValue() const;
 
     // Drawings a second at most; 0 draws every value.
@@ -123,6 +148,12 @@ public Q_SLOTS:
     void setFrameStyle(XaQuorvsIndicator::FrameStyle style);
     void setRadix(XaQuorvsIndicator::Radix radix);
     void setKind(XaQuorvsIndicator::Kind kind);
+    void setNotation(XaQuorvsIndicator::Notation notation);
+    // Clamped to 0 to 18.
+    void setDecimals(int decimals);
+    // Clamped to 1 to 18.
+    void setSignificantFigures(int figures);
+    void setDigitGrouping(bool grouping);
 
     // An integer in the display of kind() and radix(). Any thread.
     void setValue(qint64 value);
@@ -144,6 +175,10 @@ Q_SIGNALS:
     void frameStyleChanged(XaQuorvsIndicator::FrameStyle style);
     void radixChanged(XaQuorvsIndicator::Radix radix);
     void kindChanged(XaQuorvsIndicator::Kind kind);
+    void notationChanged(XaQuorvsIndicator::Notation notation);
+    void decimalsChanged(int decimals);
+    void significantFiguresChanged(int figures);
+    void digitGroupingChanged(bool grouping);
     void textChanged(const QString &text);
     void displayedValueChanged(const QString &value);
     // The user picked a colour from the context menu.

@@ -86,7 +86,12 @@ public:
     void give(const Value &value);
     void showHeld();
     void showInteger(qint64 value);
+    void showUnsigned(quint64 value);
+    void showFloating(const XaQuorvsExtended &value);
+    // The decimal text of an integer, grouped when digitGrouping is on.
+    QString decimalText(const QString &text) const;
     void showDisplay(int displayMode, const QString &displayed);
+    void showDisplay(int displayMode, const QString &displayed, const QString &text);
     void publish(const QString &text, const QString &displayed);
 
     // The states of the value. Each change marks the picture for drawing;
@@ -125,6 +130,10 @@ public:
     QString units;
     XaQuorvsIndicator::Kind kind = XaQuorvsIndicator::Int64;
     XaQuorvsIndicator::Radix radix = XaQuorvsIndicator::Decimal;
+    XaQuorvsIndicator::Notation notation = XaQuorvsIndicator::General;
+    int decimals = 2;
+    int significantFigures = 3;
+    bool digitGrouping = false;
     QString shownText;
     QString shownValue;
 

@@ -119,35 +119,6 @@ void roundUp(char *digits, int count, int &exponent)
     }
 }
 
-// The first 19 significant figures of a positive value, and whether anything
-// non-zero follows them.
-struct Figures
-{
-    char text[19];
-    int count = 0;
-    int exponent = 0;      // value = 0.figures... x 10^exponent
-    bool sticky = false;   // something non-zero follows the 19th figure
-
-    void add(char figure)
-    {
-        if (count < 19)
-            text[count++] = figure;
-        else if (figure != '0')
-            sticky = true;
-    }
-};
-
-// The first 18 figures, rounded to nearest with ties to even.
-void roundToEighteen(Figures f, char digits[18], int &exponent)
-{
-    while (f.count < 19)
-        f.text[f.count++] = '0';
-    std::memcpy(digits, f.text, 18);
-    exponent = f.exponent;
-    if (f.text[18] > '5' || (f.text[18] == '5' && (f.sticky || (f.text[17] - '0') % 2 == 1)))
-        roundUp(digits, 18, exponent);
-}
-
 #if defined(__SIZEOF_INT128__)
 // The figures of m x 2^e2 (m below 2^64) in 128-bit integer arithmetic.
 // Only for -124 <= e2 <= 63, where the integer part and the fraction scaled
@@ -182,7 +153,7 @@ bool figuresIn128Bits(quint64 m, int e2, Figures &f)
         for (const char *c = text; c < end; ++c)
             f.add(*c);
     }
-    while (f.count < 19 && fraction != 0) {
+    while (!f.full() && fraction != 0) {
         fraction *= 10;
         const int d = int(fraction >> k);
         fraction &= mask;
@@ -347,7 +318,7 @@ void figuresOfInteger(quint64 m, int e2, Figures &f)
         for (; compare(r, divisor) >= 0; ++figure)
             subtract(r, divisor);
         f.add(char('0' + figure));
-        if (f.count == 19 || r.isZero())
+        if (f.full() || r.isZero())
             break;
         r.multiply(10);
     }
@@ -380,7 +351,7 @@ void figuresOfFraction(quint64 m, int k, Figures &f)
             r.multiply(PowersOfFive[13]);
         r.multiply(PowersOfFive[skip]);
     }
-    while (f.count < 19 && !r.isZero()) {
+    while (!f.full() && !r.isZero()) {
         r.multiply(10);
         const int d = takeBitsFrom(r, k);
         if (f.count == 0 && d == 0) {
@@ -392,33 +363,58 @@ void figuresOfFraction(quint64 m, int k, Figures &f)
     f.sticky = f.sticky || !r.isZero();
 }
 
-// 18 significant figures of m x 2^e2 (m non-zero), correctly rounded, and E
-// with the value = 0.d1d2... x 10^E.
-void significantFigures(quint64 m, int e2, Arithmetic arithmetic, char digits[18], int &exponent)
+} // namespace
+
+void ExactFigures(quint64 significand, int power, Arithmetic arithmetic, Figures &figures)
 {
-    Figures f;
 #if defined(__SIZEOF_INT128__)
     // Most values a display shows fit 128-bit integer arithmetic.
-    const bool done = arithmetic == Arithmetic::Fastest && figuresIn128Bits(m, e2, f);
+    const bool done = arithmetic == Arithmetic::Fastest
+        && figuresIn128Bits(significand, power, figures);
 #else
     Q_UNUSED(arithmetic);
     const bool done = false;
 #endif
     if (!done) {
-        if (e2 >= 0)
-            figuresOfInteger(m, e2, f);
+        if (power >= 0)
+            figuresOfInteger(significand, power, figures);
         else
-            figuresOfFraction(m, -e2, f);
+            figuresOfFraction(significand, -power, figures);
     }
-    roundToEighteen(f, digits, exponent);
 }
 
-} // namespace
-
-QString FormatExtended(const XaQuorvsExtended &value, const QString &decimalSeparator,
-                       Arithmetic arithmetic)
+Rounded RoundFigures(const Figures &figures, int keep)
 {
-    const bool negative = value.signExponent & 0x8000;
+    Q_ASSERT(keep < figures.limit);
+    Rounded rounded;
+    rounded.exponent = figures.exponent;
+    if (keep < 0)
+        return rounded;   // below half a unit of that place
+    const auto figure = [&figures](int i) { return i < figures.count ? figures.text[i] : '0'; };
+    for (int i = 0; i < keep; ++i)
+        rounded.digits[i] = figure(i);
+    rounded.count = keep;
+    const char next = figure(keep);
+    bool beyond = figures.sticky;
+    for (int i = keep + 1; i < figures.count && !beyond; ++i)
+        beyond = figures.text[i] != '0';
+    const bool odd = keep > 0 && (rounded.digits[keep - 1] - '0') % 2 == 1;
+    if (next > '5' || (next == '5' && (beyond || odd))) {
+        if (keep > 0) {
+            roundUp(rounded.digits, keep, rounded.exponent);
+        } else {
+            rounded.digits[0] = '1';
+            rounded.count = 1;
+            ++rounded.exponent;
+        }
+    }
+    return rounded;
+}
+
+Reading Read(const XaQuorvsExtended &value)
+{
+    Reading reading;
+    reading.negative = value.signExponent & 0x8000;
     int field = value.signExponent & 0x7FFF;
     const quint64 significand = value.significand;
     const bool integerBit = significand & IntegerBit;
@@ -426,23 +422,56 @@ QString FormatExtended(const XaQuorvsExtended &value, const QString &decimalSepa
         // Infinity has only the integer bit; any other significand is a NaN,
         // and so are the pseudo-infinity and pseudo-NaNs without the integer
         // bit, which the processor rejects as invalid operands.
-        if (significand == IntegerBit)
-            return negative ? QStringLiteral("-INF") : QStringLiteral("INF");
-        return QStringLiteral("NAN");
+        reading.type = significand == IntegerBit ? Reading::Infinite : Reading::NotANumber;
+        return reading;
     }
-    if (field != 0 && !integerBit)
-        return QStringLiteral("NAN");   // an unnormal: an invalid operand as well
+    if (field != 0 && !integerBit) {
+        reading.type = Reading::NotANumber;   // an unnormal: an invalid operand as well
+        return reading;
+    }
     if (significand == 0)
-        return QStringLiteral("0");
+        return reading;
     // Denormals scale as exponent field 1, and so do pseudo-denormals (field
     // 0 with the integer bit set): the processor's arithmetic and comparisons
     // read them as the number that field 1 gives.
     if (field == 0)
         field = 1;
+    reading.type = Reading::Finite;
+    reading.significand = significand;
+    reading.power = field - ExponentBias - 63;
+    return reading;
+}
 
-    char digits[18];
-    int exponent = 0;   // value = 0.d1d2... x 10^exponent
-    significantFigures(significand, field - ExponentBias - 63, arithmetic, digits, exponent);
+QString NonFiniteText(const Reading &reading)
+{
+    if (reading.type == Reading::Infinite)
+        return reading.negative ? QStringLiteral("-INF") : QStringLiteral("INF");
+    return QStringLiteral("NAN");
+}
+
+void AppendExponent(QString &text, int power)
+{
+    text += QLatin1Char('E');
+    if (power < 0)
+        text += QLatin1Char('-');
+    text += QString::number(power < 0 ? -power : power);
+}
+
+QString FormatExtended(const XaQuorvsExtended &value, const QString &decimalSeparator,
+                       Arithmetic arithmetic)
+{
+    const Reading reading = Read(value);
+    if (reading.type == Reading::Zero)
+        return QStringLiteral("0");
+    if (reading.type != Reading::Finite)
+        return NonFiniteText(reading);
+
+    // 18 figures, correctly rounded: value = 0.d1d2... x 10^exponent.
+    Figures figures(19);
+    ExactFigures(reading.significand, reading.power, arithmetic, figures);
+    Rounded eighteen = RoundFigures(figures, 18);
+    char *const digits = eighteen.digits;
+    int exponent = eighteen.exponent;
 
     // Cut to 15 figures, the 15th raised when the 16th is 5 or more.
     if (digits[15] >= '5')
@@ -453,7 +482,7 @@ QString FormatExtended(const XaQuorvsExtended &value, const QString &decimalSepa
 
     QString result;
     result.reserve(24 + decimalSeparator.size());
-    if (negative)
+    if (reading.negative)
         result += QLatin1Char('-');
     if (exponent >= -3 && exponent <= 15) {
         if (exponent <= 0) {
@@ -476,11 +505,7 @@ QString FormatExtended(const XaQuorvsExtended &value, const QString &decimalSepa
             result += decimalSeparator;
             result += QLatin1String(digits + 1, n - 1);
         }
-        result += QLatin1Char('E');
-        const int power = exponent - 1;
-        if (power < 0)
-            result += QLatin1Char('-');
-        result += QString::number(power < 0 ? -power : power);
+        AppendExponent(result, exponent - 1);
     }
     return result;
 }

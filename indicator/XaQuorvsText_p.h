@@ -44,6 +44,73 @@ enum class Arithmetic { Fastest, Portable };
 QString FormatExtended(const XaQuorvsExtended &value, const QString &decimalSeparator,
                        Arithmetic arithmetic = Arithmetic::Fastest);
 
+// The pieces the floating-point formats share.
+
+// An 80-bit value as the displays read it: a finite non-zero value is
+// significand x 2^power. Denormals and pseudo-denormals (exponent field 0)
+// scale as exponent field 1; unnormals, pseudo-infinities and pseudo-NaNs
+// are not numbers.
+struct Reading
+{
+    enum Class { Finite, Zero, Infinite, NotANumber };
+    Class type = Zero;
+    bool negative = false;
+    quint64 significand = 0;
+    int power = 0;
+};
+Reading Read(const XaQuorvsExtended &value);
+// "INF", "-INF" or "NAN" for an infinite value or a NaN.
+QString NonFiniteText(const Reading &reading);
+// "E", the power of ten without plus sign or leading zeros: "E12", "E-7".
+void AppendExponent(QString &text, int power);
+
+// The most figures one expansion keeps: 20 integer figures and 18 decimals
+// of the fixed notation, and the figure that rounds them.
+constexpr int MaxExactFigures = 39;
+
+// The first `limit` significant figures of a positive value, and whether
+// anything non-zero follows them: value = 0.figures... x 10^exponent.
+struct Figures
+{
+    explicit Figures(int figureLimit) : limit(figureLimit)
+    {
+        Q_ASSERT(figureLimit > 0 && figureLimit <= MaxExactFigures);
+    }
+
+    bool full() const { return count >= limit; }
+    void add(char figure)
+    {
+        if (count < limit)
+            text[count++] = figure;
+        else if (figure != '0')
+            sticky = true;
+    }
+
+    char text[MaxExactFigures];
+    int limit;             // at most MaxExactFigures
+    int count = 0;
+    int exponent = 0;
+    bool sticky = false;   // something non-zero follows the last figure
+};
+
+// The exact figures of significand x 2^power, significand non-zero.
+void ExactFigures(quint64 significand, int power, Arithmetic arithmetic, Figures &figures);
+
+// Figures rounded at one place: value = 0.digits x 10^exponent, the figures
+// past count being zeros; count 0 is a value rounded to zero.
+struct Rounded
+{
+    char digits[MaxExactFigures];
+    int count = 0;
+    int exponent = 0;
+};
+
+// The first `keep` figures (keep below figures.limit), rounded once to
+// nearest with ties to even. Keep may be zero or negative, a place above the
+// first figure: the value then rounds to zero or to one unit of that place.
+// A carry out of the first figure gives 1000... and raises the exponent.
+Rounded RoundFigures(const Figures &figures, int keep);
+
 // The lines of the displays.
 // The text and the unit suffix, with exactly one blank between them; the
 // text alone when there is no suffix.

@@ -1,7 +1,7 @@
 #include "XaQuorvsIndicator_p.h"
 
 #include "XaQuorvsExtended_p.h"
-#include "XaQuorvsText_p.h"
+#include "XaQuorvsNotation_p.h"
 
 #include <QAccessible>
 #include <QCoreApplication>
@@ -33,6 +33,19 @@ const XaQuorvsText::IntegerKind *integerKind(XaQuorvsIndicator::Kind kind)
     }
 }
 
+// The widget's notations are the text core's, in the same order.
+constexpr bool sameNotation(XaQuorvsIndicator::Notation widget, XaQuorvsText::Notation core)
+{
+    return int(widget) == int(core);
+}
+static_assert(sameNotation(XaQuorvsIndicator::General, XaQuorvsText::Notation::General)
+                  && sameNotation(XaQuorvsIndicator::Fixed, XaQuorvsText::Notation::Fixed)
+                  && sameNotation(XaQuorvsIndicator::Scientific, XaQuorvsText::Notation::Scientific)
+                  && sameNotation(XaQuorvsIndicator::Engineering,
+                                  XaQuorvsText::Notation::Engineering)
+                  && sameNotation(XaQuorvsIndicator::SiPrefix, XaQuorvsText::Notation::SiPrefix),
+              "one numbering of the notations");
+
 // Display modes numbered as the original displays number theirs.
 constexpr int TextMode = 1;
 constexpr int FloatingMode = 7;
@@ -57,28 +70,59 @@ void XaQuorvsIndicatorPrivate::publish(const QString &text, const QString &displ
 
 // A display of another kind starts again from the minimum size, as the
 // original displays do; a display of the same kind only ever grows.
-void XaQuorvsIndicatorPrivate::showDisplay(int displayMode, const QString &displayed)
+void XaQuorvsIndicatorPrivate::showDisplay(int displayMode, const QString &displayed,
+                                           const QString &text)
 {
     if (displayMode != mode)
         clearLine();
-    const QString text = XaQuorvsText::WithUnits(displayed, units);
     showLine(text);
     mode = displayMode;
     publish(text, displayed);
 }
 
+void XaQuorvsIndicatorPrivate::showDisplay(int displayMode, const QString &displayed)
+{
+    showDisplay(displayMode, displayed, XaQuorvsText::WithUnits(displayed, units));
+}
+
+QString XaQuorvsIndicatorPrivate::decimalText(const QString &text) const
+{
+    return digitGrouping ? XaQuorvsText::GroupFigures(text, QLocale().groupSeparator()) : text;
+}
+
+void XaQuorvsIndicatorPrivate::showFloating(const XaQuorvsExtended &value)
+{
+    XaQuorvsText::NumberFormat format;
+    format.notation = XaQuorvsText::Notation(notation);
+    format.decimals = decimals;
+    format.significantFigures = significantFigures;
+    const XaQuorvsText::DisplayLines lines = XaQuorvsText::FloatingDisplay(value, format, units);
+    showDisplay(FloatingMode, lines.displayed, lines.line);
+}
+
 void XaQuorvsIndicatorPrivate::showInteger(qint64 value)
 {
     if (kind == XaQuorvsIndicator::Text) {
-        showDisplay(TextMode, QString::number(value));
+        showDisplay(TextMode, decimalText(QString::number(value)));
     } else if (kind == XaQuorvsIndicator::Extended) {
-        showDisplay(FloatingMode,
-                    XaQuorvsText::FloatingDisplay(XaQuorvsConversion::fromInteger(value)));
+        showFloating(XaQuorvsConversion::fromInteger(value));
     } else {
         QString out;
         XaQuorvsText::IntegerDisplay(*integerKind(kind), quint8(radix), value, out);
-        showDisplay(integerMode(kind), out);
+        showDisplay(integerMode(kind), radix == XaQuorvsIndicator::Decimal ? decimalText(out) : out);
     }
+}
+
+void XaQuorvsIndicatorPrivate::showUnsigned(quint64 value)
+{
+    if (value <= quint64(std::numeric_limits<qint64>::max()))
+        showInteger(qint64(value));
+    else if (kind == XaQuorvsIndicator::Text)
+        showDisplay(TextMode, decimalText(QString::number(value)));
+    else if (kind == XaQuorvsIndicator::Extended)
+        showFloating(XaQuorvsConversion::fromUnsigned(value));
+    else
+        showDisplay(integerMode(kind), QStringLiteral("out range"));   // above every range
 }
 
 void XaQuorvsIndicatorPrivate::showHeld()
@@ -90,18 +134,10 @@ void XaQuorvsIndicatorPrivate::showHeld()
         showInteger(held.integer);
         break;
     case Value::Unsigned:
-        if (held.unsignedInteger <= quint64(std::numeric_limits<qint64>::max()))
-            showInteger(qint64(held.unsignedInteger));
-        else if (kind == XaQuorvsIndicator::Text)
-            showDisplay(TextMode, QString::number(held.unsignedInteger));
-        else if (kind == XaQuorvsIndicator::Extended)
-            showDisplay(FloatingMode, XaQuorvsText::FloatingDisplay(
-                                          XaQuorvsConversion::fromUnsigned(held.unsignedInteger)));
-        else
-            showDisplay(integerMode(kind), QStringLiteral("out range"));   // above every range
+        showUnsigned(held.unsignedInteger);
         break;
     case Value::Floating:
-        showDisplay(FloatingMode, XaQuorvsText::FloatingDisplay(held.floating));
+        showFloating(held.floating);
         break;
     case Value::Text:
         showDisplay(TextMode, held.text);

@@ -295,6 +295,100 @@ inline std::string expectedExtended(const Float80 &bits)
     return text;
 }
 
+// --------------------------------------------------------------------------
+// Number formats of the readout widget, from the same exact expansion
+
+// Numbered as XaQuorvsIndicator::Notation.
+enum class Notation { General, Fixed, Scientific, Engineering, SiPrefix };
+
+// Rounds the figures to `keep` (nearest, ties to even). Keep counts from the
+// first figure and may be 0 or negative (a place above it); a carry that
+// adds a figure raises places and keeps the extra figure, so that the last
+// figure stays at the same place. An empty string is zero.
+inline void roundEven(Expansion &e, int keep)
+{
+    if (keep < 0) {
+        e.figures.clear();
+        return;
+    }
+    std::string rest = int(e.figures.size()) > keep ? e.figures.substr(std::size_t(keep)) : "";
+    e.figures.resize(std::size_t(keep), '0');
+    const char first = rest.empty() ? '0' : rest[0];
+    const bool tail = rest.size() > 1 && rest.find_first_not_of('0', 1) != std::string::npos;
+    const bool odd = keep > 0 && (e.figures.back() - '0') % 2 == 1;
+    if (first > '5' || (first == '5' && (tail || odd))) {
+        if (increment(e.figures))
+            ++e.places;
+    } else if (e.figures.find_first_not_of('0') == std::string::npos) {
+        e.figures.clear();
+    }
+}
+
+// The number and the SI prefix that a notation gives an 80-bit pattern,
+// with a point as the separator; `amount` is the decimals of Fixed and the
+// significant figures of the others.
+struct Notated
+{
+    std::string number;
+    std::string prefix;
+};
+
+inline Notated expectedNotation(const Float80 &bits, Notation notation, int amount)
+{
+    const bool negative = bits.signExponent & 0x8000;
+    const int exponent = bits.signExponent & 0x7FFF;
+    const bool integerBit = bits.significand >> 63;
+    if (exponent == 0x7FFF && integerBit && (bits.significand << 1) == 0)
+        return {negative ? "-INF" : "INF", ""};
+    if (exponent == 0x7FFF || (exponent != 0 && !integerBit))
+        return {"NAN", ""};
+
+    Expansion e;
+    if (bits.significand != 0)
+        e = expand(bits.significand, (exponent == 0 ? 1 : exponent) - 16383 - 63);
+    const Expansion exact = e;
+    if (notation == Notation::Fixed) {
+        // The figures of round(value x 10^amount), the point put back.
+        if (!e.figures.empty())
+            roundEven(e, e.places + amount);
+        std::string n = e.figures.empty() ? "0" : e.figures;
+        if (int(n.size()) <= amount)
+            n.insert(0, std::size_t(amount) + 1 - n.size(), '0');
+        if (int(n.size()) - amount <= 20) {
+            if (amount > 0)
+                n.insert(n.size() - std::size_t(amount), ".");
+            return {(negative && !e.figures.empty() ? "-" : "") + n, ""};
+        }
+        notation = Notation::Scientific;   // too many integer figures
+        amount += 1;
+        e = exact;
+    }
+    int power = 0;
+    if (!e.figures.empty()) {
+        roundEven(e, amount);
+        e.figures.resize(std::size_t(amount));
+        power = e.places - 1;
+    }
+    std::string figures = e.figures.empty() ? std::string(std::size_t(amount), '0') : e.figures;
+    int integerFigures = 1;
+    int shownPower = power;
+    if (notation != Notation::Scientific) {
+        while (((shownPower % 3) + 3) % 3 != 0)
+            --shownPower;
+        integerFigures = power - shownPower + 1;
+    }
+    if (int(figures.size()) < integerFigures)
+        figures.resize(std::size_t(integerFigures), '0');
+    std::string text = (negative && !e.figures.empty()) ? "-" : "";
+    text += figures.substr(0, std::size_t(integerFigures));
+    if (int(figures.size()) > integerFigures)
+        text += "." + figures.substr(std::size_t(integerFigures));
+    static const char *const prefixes[] = {"p", "n", "\xC2\xB5", "m", "", "k", "M", "G", "T"};
+    if (notation == Notation::SiPrefix && shownPower >= -12 && shownPower <= 12)
+        return {text, prefixes[(shownPower + 12) / 3]};
+    return {text + "E" + std::to_string(shownPower), ""};
+}
+
 inline QString hexOf(const Float80 &bits)
 {
     return QStringLiteral("%1:%2")

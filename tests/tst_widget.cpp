@@ -74,8 +74,13 @@ private slots:
     void propertyRoundTrip();
     void values_data();
     void values();
+    void notations_data();
+    void notations();
+    void digitGrouping_data();
+    void digitGrouping();
     void newWidgetIsEmptyAtMinimum();
     void settingsShowTheLastValueAgain();
+    void numberFormatsShowTheLastValueAgain();
     void layoutMakesRoom();
     void samePixelsAsPanelIndicator_data();
     void samePixelsAsPanelIndicator();
@@ -98,6 +103,11 @@ void WidgetTest::propertyRoundTrip_data()
     QTest::newRow("radix") << QByteArray("radix")
                            << QVariant::fromValue(XaQuorvsIndicator::Hexadecimal);
     QTest::newRow("kind") << QByteArray("kind") << QVariant::fromValue(XaQuorvsIndicator::Word);
+    QTest::newRow("notation") << QByteArray("notation")
+                              << QVariant::fromValue(XaQuorvsIndicator::SiPrefix);
+    QTest::newRow("decimals") << QByteArray("decimals") << QVariant(5);
+    QTest::newRow("significantFigures") << QByteArray("significantFigures") << QVariant(6);
+    QTest::newRow("digitGrouping") << QByteArray("digitGrouping") << QVariant(true);
 }
 
 // Each property is designable, written through its setter, read back, and
@@ -184,6 +194,125 @@ void WidgetTest::values()
     QCOMPARE(textSpy.count(), 2);
 }
 
+void WidgetTest::notations_data()
+{
+    QTest::addColumn<XaQuorvsIndicator::Notation>("notation");
+    QTest::addColumn<int>("amount");   // decimals of Fixed, figures of the others
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("units");
+    QTest::addColumn<QString>("displayed");
+    QTest::addColumn<QString>("text");
+
+    using W = XaQuorvsIndicator;
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double infinity = std::numeric_limits<double>::infinity();
+    QTest::newRow("SI prefix joins the unit") << W::SiPrefix << 3 << Call::Double << QVariant(0.0125)
+                                              << "V" << "dec : 12.5 m" << "dec : 12.5 mV";
+    QTest::newRow("SI prefix without units") << W::SiPrefix << 3 << Call::Double << QVariant(0.0125)
+                                             << "" << "dec : 12.5 m" << "dec : 12.5 m";
+    QTest::newRow("no SI prefix: a blank") << W::SiPrefix << 3 << Call::Double << QVariant(12.5)
+                                           << "V" << "dec : 12.5" << "dec : 12.5 V";
+    QTest::newRow("999999.5 carries to mega") << W::SiPrefix << 4 << Call::Double
+                                              << QVariant(999999.5) << "Hz" << "dec : 1.000 M"
+                                              << "dec : 1.000 MHz";
+    QTest::newRow("NaN keeps its text") << W::SiPrefix << 3 << Call::Double << QVariant(nan) << "V"
+                                        << "dec : NAN" << "dec : NAN V";
+    QTest::newRow("fixed -INF") << W::Fixed << 2 << Call::Double << QVariant(-infinity) << "V"
+                                << "dec : -INF" << "dec : -INF V";
+    QTest::newRow("fixed, int64 of kind Extended") << W::Fixed << 2 << Call::Int64
+                                                   << QVariant(qint64(42)) << "V"
+                                                   << "dec : 42.00" << "dec : 42.00 V";
+    QTest::newRow("fixed, uint64 above int64")
+        << W::Fixed << 0 << Call::UInt64 << QVariant(std::numeric_limits<quint64>::max()) << ""
+        << "dec : 18446744073709551615" << "dec : 18446744073709551615";
+    QTest::newRow("scientific long double") << W::Scientific << 3 << Call::LongDouble
+                                            << QVariant(1.0) << "" << "dec : 1.00E-1"
+                                            << "dec : 1.00E-1";
+    QTest::newRow("engineering float 2.5e-5 (binary below)")
+        << W::Engineering << 3 << Call::Float << QVariant(2.5e-5f) << "" << "dec : 25.0E-6"
+        << "dec : 25.0E-6";
+    QTest::newRow("general as before") << W::General << 3 << Call::Double << QVariant(0.0125)
+                                       << "V" << "dec : 0.0125" << "dec : 0.0125 V";
+}
+
+// The floating-point display in each notation, from each way a number
+// reaches it; the integer overloads go through kind Extended.
+void WidgetTest::notations()
+{
+    QFETCH(XaQuorvsIndicator::Notation, notation);
+    QFETCH(int, amount);
+    QFETCH(Call, call);
+    QFETCH(QVariant, value);
+    QFETCH(QString, units);
+    QFETCH(QString, displayed);
+    QFETCH(QString, text);
+
+    XaQuorvsIndicator readout;
+    readout.setKind(XaQuorvsIndicator::Extended);
+    readout.setNotation(notation);
+    readout.setDecimals(amount);
+    readout.setSignificantFigures(amount);
+    readout.setUnits(units);
+    apply(readout, call, value);
+    QCOMPARE(readout.displayedValue(), displayed);
+    QCOMPARE(readout.text(), text);
+}
+
+void WidgetTest::digitGrouping_data()
+{
+    QTest::addColumn<XaQuorvsIndicator::Kind>("kind");
+    QTest::addColumn<XaQuorvsIndicator::Radix>("radix");
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QLocale>("locale");
+    QTest::addColumn<QString>("shown");
+
+    using W = XaQuorvsIndicator;
+    const QLocale c = QLocale::c();
+    QTest::newRow("int64 decimal") << W::Int64 << W::Decimal << Call::Int64
+                                   << QVariant(qint64(-1234567)) << c << "dec : -1,234,567";
+    QTest::newRow("integer max") << W::Integer << W::Decimal << Call::Int << QVariant(2147483647)
+                                 << c << "dec : 2,147,483,647";
+    QTest::newRow("three figures") << W::Word << W::Decimal << Call::Int << QVariant(999) << c
+                                   << "dec : 999";
+    QTest::newRow("hexadecimal stays") << W::LongWord << W::Hexadecimal << Call::Int64
+                                       << QVariant(qint64(0x12345678)) << c << "hex : 12345678";
+    QTest::newRow("out of range") << W::Byte << W::Decimal << Call::Int << QVariant(3000) << c
+                                  << "out range";
+    QTest::newRow("text kind") << W::Text << W::Decimal << Call::Int << QVariant(1234567) << c
+                               << "1,234,567";
+    QTest::newRow("text kind, uint64 above int64")
+        << W::Text << W::Decimal << Call::UInt64 << QVariant(std::numeric_limits<quint64>::max())
+        << c << "18,446,744,073,709,551,615";
+    QTest::newRow("German point") << W::Int64 << W::Decimal << Call::Int << QVariant(1234567)
+                                  << QLocale(QLocale::German, QLocale::Germany)
+                                  << "dec : 1.234.567";
+    QTest::newRow("floating point not grouped") << W::Extended << W::Decimal << Call::Int
+                                                << QVariant(1234567) << c << "dec : 1234567";
+    QTest::newRow("a text as it is") << W::Text << W::Decimal << Call::Text
+                                     << QVariant("1234567") << c << "1234567";
+}
+
+void WidgetTest::digitGrouping()
+{
+    QFETCH(XaQuorvsIndicator::Kind, kind);
+    QFETCH(XaQuorvsIndicator::Radix, radix);
+    QFETCH(Call, call);
+    QFETCH(QVariant, value);
+    QFETCH(QLocale, locale);
+    QFETCH(QString, shown);
+
+    QLocale::setDefault(locale);
+    XaQuorvsIndicator readout;
+    readout.setKind(kind);
+    readout.setRadix(radix);
+    readout.setDigitGrouping(true);
+    apply(readout, call, value);
+    QLocale::setDefault(QLocale::c());
+    QCOMPARE(readout.displayedValue(), shown);
+}
+
 void WidgetTest::newWidgetIsEmptyAtMinimum()
 {
     XaQuorvsIndicator readout;
@@ -194,6 +323,10 @@ void WidgetTest::newWidgetIsEmptyAtMinimum()
     QCOMPARE(readout.frameStyle(), XaQuorvsIndicator::Sunken);
     QCOMPARE(readout.kind(), XaQuorvsIndicator::Int64);
     QCOMPARE(readout.radix(), XaQuorvsIndicator::Decimal);
+    QCOMPARE(readout.notation(), XaQuorvsIndicator::General);
+    QCOMPARE(readout.decimals(), 2);
+    QCOMPARE(readout.significantFigures(), 3);
+    QCOMPARE(readout.digitGrouping(), false);
     QCOMPARE(readout.sizePolicy().horizontalPolicy(), QSizePolicy::Fixed);
     QCOMPARE(readout.sizePolicy().verticalPolicy(), QSizePolicy::Fixed);
 }
@@ -238,6 +371,47 @@ void WidgetTest::settingsShowTheLastValueAgain()
 
 // A layout makes room when the line grows, keeps the size for a narrower
 // line and gives the space back after reset().
+// The number formats show the last value again, like the radix: the same
+// display, so the picture only grows. Out-of-range counts are clamped.
+void WidgetTest::numberFormatsShowTheLastValueAgain()
+{
+    XaQuorvsIndicator readout;
+    readout.setUnits(QStringLiteral("V"));
+    readout.setValue(0.0125);
+    QCOMPARE(readout.text(), QStringLiteral("dec : 0.0125 V"));
+
+    QSignalSpy displayed(&readout, &XaQuorvsIndicator::displayedValueChanged);
+    readout.setNotation(XaQuorvsIndicator::SiPrefix);
+    QCOMPARE(readout.text(), QStringLiteral("dec : 12.5 mV"));
+    QCOMPARE(displayed.count(), 1);
+    QCOMPARE(displayed.last().first().toString(), QStringLiteral("dec : 12.5 m"));
+
+    const QSize before = readout.sizeHint();
+    readout.setSignificantFigures(6);
+    QCOMPARE(readout.text(), QStringLiteral("dec : 12.5000 mV"));
+    QVERIFY(readout.sizeHint().width() > before.width());
+    const QSize wide = readout.sizeHint();
+
+    readout.setNotation(XaQuorvsIndicator::Fixed);
+    QCOMPARE(readout.text(), QStringLiteral("dec : 0.01 V"));
+    readout.setDecimals(40);
+    QCOMPARE(readout.decimals(), 18);
+    // The double nearest 0.0125 lies above it.
+    QCOMPARE(readout.text(), QStringLiteral("dec : 0.012500000000000001 V"));
+    readout.setNotation(XaQuorvsIndicator::General);
+    QCOMPARE(readout.text(), QStringLiteral("dec : 0.0125 V"));
+    QVERIFY(readout.sizeHint().width() > wide.width());   // never shrinks
+
+    readout.setSignificantFigures(0);
+    QCOMPARE(readout.significantFigures(), 1);
+
+    readout.setValue(1234567);
+    readout.setDigitGrouping(true);
+    QCOMPARE(readout.text(), QStringLiteral("dec : 1,234,567 V"));
+    readout.setDigitGrouping(false);
+    QCOMPARE(readout.text(), QStringLiteral("dec : 1234567 V"));
+}
+
 void WidgetTest::layoutMakesRoom()
 {
     QWidget window;
