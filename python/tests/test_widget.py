@@ -57,6 +57,8 @@ def test_parent_owns_the_widget(qtbot):
     ('frameStyle', FrameStyle.Raised),
     ('radix', Radix.Bits),
     ('kind', Kind.Word),
+    ('notation', XaQuorvsIndicator.Notation.SiPrefix),
+    ('significantFigures', 5),
 ])
 def test_property_setter_signal_and_keyword(qtbot, name, value):
     indicator = XaQuorvsIndicator()
