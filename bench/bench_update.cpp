@@ -109,8 +109,9 @@ void buildText(Kind kind, int i, QString &out)
         break;
     case Extended:
         out = QStringLiteral("dec : ")
-            + XaQuorvsText::FormatExtended(static_cast<long double>(value) + 0.1L,
-                                           QLocale().decimalPoint());
+            + XaQuorvsText::FormatExtended(
+                XaQuorvsExtended::fromLongDouble(static_cast<long double>(value) + 0.1L),
+                QLocale().decimalPoint());
         break;
     case PlainText:
     case KindCount:

@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <string>
 #include <vector>

@@ -11,7 +11,6 @@
 #include <QLocale>
 #include <QtTest>
 
-#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>

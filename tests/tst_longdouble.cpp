@@ -43,8 +43,8 @@ bool isNaN(const XaQuorvsExtended &value)
 }
 
 // What the conversion from plain arithmetic gives: the same value, with the
-// default quiet NaN for every NaN.
-XaQuorvsExtended arithmeticResult(const XaQuorvsExtended &value)
+// default quiet NaN for every NaN. (Not needed where long double is x87.)
+[[maybe_unused]] XaQuorvsExtended arithmeticResult(const XaQuorvsExtended &value)
 {
     if (isNaN(value))
         return {quint16(value.signExponent | 0x7FFF), DefaultNaN};
@@ -268,6 +268,8 @@ void LongDoubleTest::binary64()
 
 void LongDoubleTest::x87_data()
 {
+    if constexpr (!HostIsX87)
+        QSKIP("long double is not the x87 format here");
     QTest::addColumn<quint16>("signExponent");
     QTest::addColumn<quint64>("significand");
     QTest::addColumn<quint16>("arithmeticSignExponent");
@@ -293,8 +295,6 @@ void LongDoubleTest::x87_data()
 
 void LongDoubleTest::x87()
 {
-    if constexpr (!HostIsX87)
-        QSKIP("long double is not the x87 format here");
     QFETCH(quint16, signExponent);
     QFETCH(quint64, significand);
     QFETCH(quint16, arithmeticSignExponent);

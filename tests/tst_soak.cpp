@@ -307,6 +307,7 @@ void SoakTest::soak()
           ticks, shownTicks, ticksInDialog, creations, recolourings, minimisings, timer.elapsed());
 #if defined(__SANITIZE_ADDRESS__)
     Q_UNUSED(heapAtEnd);
+    Q_UNUSED(heapAfterWarmUp);
     qInfo("heap comparison skipped under AddressSanitizer (LeakSanitizer checks at exit)");
 #else
     if (!warmedUp)

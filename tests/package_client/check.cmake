@@ -1,6 +1,9 @@
 # Installs the build into a private prefix, then configures, builds and runs
-# the client project against it, and builds the examples of the README's
-# guides (the original API, and the widget) exactly as the README shows them.
+# the client project against it, builds the examples of the README's guides
+# (the original API, and the widget) exactly as the README shows them, and
+# builds and runs a one-file program with the flags that pkg-config gives for
+# the package (not on Windows, where pkg-config is not the usual tool). CXX is
+# the C++ compiler for that build.
 file(REMOVE_RECURSE ${WORK_DIR})
 execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix
                 COMMAND_ERROR_IS_FATAL ANY)
@@ -54,3 +57,30 @@ function(build_guide heading name)
 endfunction()
 build_guide("## Embedding the indicator in your program" guide)
 build_guide("## Use it as a widget" widget-guide)
+
+if(NOT WIN32)
+    find_program(PKG_CONFIG_EXECUTABLE NAMES pkg-config pkgconf REQUIRED)
+    file(GLOB pc_files ${WORK_DIR}/prefix/*/pkgconfig/xaquorvs.pc ${WORK_DIR}/prefix/*/*/pkgconfig/xaquorvs.pc)
+    list(LENGTH pc_files pc_count)
+    if(NOT pc_count EQUAL 1)
+        message(FATAL_ERROR "expected one installed xaquorvs.pc, found: ${pc_files}")
+    endif()
+    get_filename_component(pc_dir ${pc_files} DIRECTORY)
+    set(ENV{PKG_CONFIG_PATH} ${pc_dir})
+    execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --cflags --libs xaquorvs
+                    OUTPUT_VARIABLE pc_flags OUTPUT_STRIP_TRAILING_WHITESPACE
+                    COMMAND_ERROR_IS_FATAL ANY)
+    execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --variable=libdir xaquorvs
+                    OUTPUT_VARIABLE pc_libdir OUTPUT_STRIP_TRAILING_WHITESPACE
+                    COMMAND_ERROR_IS_FATAL ANY)
+    separate_arguments(pc_flags UNIX_COMMAND "${pc_flags}")
+    execute_process(COMMAND ${CXX} -std=c++17 ${CLIENT_DIR}/one_file.cpp ${pc_flags}
+                            -o ${WORK_DIR}/pkg-config-client
+                    COMMAND_ERROR_IS_FATAL ANY)
+    # A shared library is found through LD_LIBRARY_PATH (DYLD_LIBRARY_PATH on
+    # macOS); a static one is inside the program.
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env
+                            LD_LIBRARY_PATH=${pc_libdir} DYLD_LIBRARY_PATH=${pc_libdir}
+                            ${WORK_DIR}/pkg-config-client
+                    COMMAND_ERROR_IS_FATAL ANY)
+endif()
