@@ -267,6 +267,8 @@ bool XaQuorvsIndicator::event(QEvent *event)
 {
     if (event->type() == QEvent::ScreenChangeInternal)
         d->adoptPixelRatio();
+    else if (event->type() == QEvent::Resize)
+        d->updateOpaque();
     else if (event->type() == XaQuorvsIndicatorPrivate::deliveryEventType())
         d->scheduleRefresh();   // a value from another thread waits
     return QWidget::event(event);

@@ -74,6 +74,8 @@ public:
     // Moved to a screen of another pixel density: the same picture, drawn
     // again at the new number of device pixels.
     void adoptPixelRatio();
+    // Marks the widget opaque while its picture covers it.
+    void updateOpaque();
     void menuItemClick(QObject *sender);
     // Drops the copy item and its shortcut.
     void removeCopyItem();
@@ -164,7 +166,10 @@ private:
     void setAccessibleLine(const QString &text);
     QColor pickColor(const QColor &colour);
     bool onGuiThread() const;
+    // A value from another thread was announced and not taken yet.
+    bool valueWaiting();
     void takeInbox();
+    qint64 refreshPeriod() const;
     void refresh();
     void checkStale();
     void valueArrived();

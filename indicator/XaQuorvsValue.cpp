@@ -145,6 +145,12 @@ void XaQuorvsIndicatorPrivate::give(const Value &value)
         QCoreApplication::postEvent(q, new QEvent(QEvent::Type(deliveryEventType())));
 }
 
+bool XaQuorvsIndicatorPrivate::valueWaiting()
+{
+    const std::lock_guard<std::mutex> lock(inboxMutex);
+    return inboxPosted;
+}
+
 // On the GUI thread: the latest value from other threads, if any.
 void XaQuorvsIndicatorPrivate::takeInbox()
 {

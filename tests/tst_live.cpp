@@ -93,6 +93,8 @@ private slots:
     void unchangedLineIsNotDrawnAgain();
     void valueFromAnotherThreadArrives();
     void manyWritersLastValueWins();
+    void waitingValueOutlastsDrawing_data();
+    void waitingValueOutlastsDrawing();
     void deletedWhileFed();
     void states_data();
     void states();
@@ -191,6 +193,52 @@ void LiveTest::manyWritersLastValueWins()
     QVERIFY(last->wait(5000));
     QTRY_COMPARE_WITH_TIMEOUT(readout.text(), QStringLiteral("dec : -123"), 1000);
     QTRY_COMPARE_WITH_TIMEOUT(readout.accessibleName(), QStringLiteral("dec : -123"), 1000);
+}
+
+void LiveTest::waitingValueOutlastsDrawing_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("text colour") << 0 << "dec : 2";
+    QTest::newRow("frame") << 1 << "dec : 2";
+    QTest::newRow("units, the picture grows") << 2 << "dec : 2 kilovolt-amperes reactive";
+    QTest::newRow("reset") << 3 << "dec : 2";
+}
+
+// A value from another thread that waits for its refresh is shown even when
+// the GUI thread draws the readout in the meantime.
+void LiveTest::waitingValueOutlastsDrawing()
+{
+    QFETCH(int, change);
+    QFETCH(QString, shown);
+
+    XaQuorvsIndicator readout;
+    readout.setMaximumRefreshRate(2);   // one drawing in 500 ms
+    readout.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&readout));
+    readout.setValue(1);   // drawn at once
+    std::unique_ptr<QThread> writer(QThread::create([&readout] { readout.setValue(2); }));
+    writer->start();
+    QVERIFY(writer->wait(5000));
+    QCoreApplication::sendPostedEvents(&readout);   // the value now waits for its turn
+    QCOMPARE(readout.text(), QStringLiteral("dec : 1"));
+
+    switch (change) {
+    case 0:
+        readout.setTextColor(Qt::red);
+        break;
+    case 1:
+        readout.setFrameStyle(XaQuorvsIndicator::NoFrame);
+        break;
+    case 2:
+        readout.setUnits(QStringLiteral("kilovolt-amperes reactive"));
+        break;
+    default:
+        readout.reset();
+        break;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(readout.text(), shown, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(readout.accessibleName(), shown, 2000);
 }
 
 // Writers that stop calling once the widget is gone: deleting it while
