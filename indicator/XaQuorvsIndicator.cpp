@@ -12,6 +12,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 // ---------------------------------------------------------------------------
 // The widget
@@ -117,7 +118,7 @@ void XaQuorvsIndicator::setValue(qint64 value)
     XaQuorvsIndicatorPrivate::Value v;
     v.type = XaQuorvsIndicatorPrivate::Value::Integer;
     v.integer = value;
-    d->give(v);
+    d->give(std::move(v));
 }
 
 void XaQuorvsIndicator::setUnsignedValue(quint64 value)
@@ -125,7 +126,7 @@ void XaQuorvsIndicator::setUnsignedValue(quint64 value)
     XaQuorvsIndicatorPrivate::Value v;
     v.type = XaQuorvsIndicatorPrivate::Value::Unsigned;
     v.unsignedInteger = value;
-    d->give(v);
+    d->give(std::move(v));
 }
 
 void XaQuorvsIndicator::setValue(double value)
@@ -138,7 +139,7 @@ void XaQuorvsIndicator::setValue(long double value)
     XaQuorvsIndicatorPrivate::Value v;
     v.type = XaQuorvsIndicatorPrivate::Value::Floating;
     v.floating = value;
-    d->give(v);
+    d->give(std::move(v));
 }
 
 void XaQuorvsIndicator::setText(const QString &text)
@@ -146,7 +147,7 @@ void XaQuorvsIndicator::setText(const QString &text)
     XaQuorvsIndicatorPrivate::Value v;
     v.type = XaQuorvsIndicatorPrivate::Value::Text;
     v.text = text;
-    d->give(v);
+    d->give(std::move(v));
 }
 
 void XaQuorvsIndicator::reset()
@@ -265,6 +266,7 @@ void XaQuorvsIndicator::setAlarmBackgroundColor(const QColor &color)
 
 bool XaQuorvsIndicator::event(QEvent *event)
 {
+    XaQuorvsIndicatorPrivate::receivedEvent(this);
     if (event->type() == QEvent::ScreenChangeInternal)
         d->adoptPixelRatio();
     else if (event->type() == QEvent::Resize)

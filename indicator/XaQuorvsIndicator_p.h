@@ -18,6 +18,17 @@
 #include <memory>
 #include <mutex>
 
+#if defined(__SANITIZE_THREAD__)
+#define XAQUORVS_THREAD_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define XAQUORVS_THREAD_SANITIZER
+#endif
+#endif
+#ifdef XAQUORVS_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 class QMenu;
 class QPainter;
 
@@ -84,7 +95,7 @@ public:
     // The widget's own value model.
     // Takes a value from any thread: on the GUI thread it is shown at once;
     // from another thread it waits, latest only, for the GUI thread.
-    void give(const Value &value);
+    void give(Value value);
     void showHeld();
     void showInteger(qint64 value);
     void showDisplay(int displayMode, const QString &displayed);
@@ -143,6 +154,25 @@ public:
     bool inboxPosted = false;  // guarded by inboxMutex
     // Posted to the widget when a value from another thread waits.
     static int deliveryEventType();
+    // Qt's event queue hands an event to the receiver after it was posted,
+    // but Qt is not built with ThreadSanitizer, which therefore cannot see
+    // that order; in a build with it these tell it. Nothing otherwise.
+    static void postingEvent(XaQuorvsIndicator *receiver)
+    {
+#ifdef XAQUORVS_THREAD_SANITIZER
+        __tsan_release(receiver);
+#else
+        Q_UNUSED(receiver);
+#endif
+    }
+    static void receivedEvent(XaQuorvsIndicator *receiver)
+    {
+#ifdef XAQUORVS_THREAD_SANITIZER
+        __tsan_acquire(receiver);
+#else
+        Q_UNUSED(receiver);
+#endif
+    }
 
     // The states that say the value is not live, and the limits.
     int staleTimeout = 0;

@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -120,7 +121,7 @@ bool XaQuorvsIndicatorPrivate::onGuiThread() const
     return QThread::currentThread() == q->thread();
 }
 
-void XaQuorvsIndicatorPrivate::give(const Value &value)
+void XaQuorvsIndicatorPrivate::give(Value value)
 {
     if (onGuiThread()) {
         {
@@ -128,21 +129,28 @@ void XaQuorvsIndicatorPrivate::give(const Value &value)
             const std::lock_guard<std::mutex> lock(inboxMutex);
             inbox.type = Value::Nothing;
         }
-        held = value;
+        held = std::move(value);
         valueArrived();
         return;
     }
+    // The inbox keeps a text of its own, which shares its characters with
+    // no string of the caller's: the inbox lock alone orders every use of it.
+    if (value.type == Value::Text)
+        value.text = QString(value.text.constData(), value.text.size());
     bool post = false;
     {
         const std::lock_guard<std::mutex> lock(inboxMutex);
-        inbox = value;
+        inbox = std::move(value);
         post = !inboxPosted;
         inboxPosted = true;
     }
     // One delivery at a time: until the GUI thread has taken the value,
     // later values only replace it.
-    if (post)
-        QCoreApplication::postEvent(q, new QEvent(QEvent::Type(deliveryEventType())));
+    if (post) {
+        auto *delivery = new QEvent(QEvent::Type(deliveryEventType()));
+        postingEvent(q);
+        QCoreApplication::postEvent(q, delivery);
+    }
 }
 
 bool XaQuorvsIndicatorPrivate::valueWaiting()
