@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QMenu>
-#include <QReadWriteLock>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
@@ -13,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <shared_mutex>
 #include <vector>
 
 #include <XaQuorvsIndicator.h>
@@ -249,30 +249,36 @@ void LiveTest::deletedWhileFed()
     for (int round = 0; round < 20; ++round) {
         auto *readout = new XaQuorvsIndicator;
         readout->setMaximumRefreshRate(round % 2 ? 0 : 30);
-        QReadWriteLock lock;
+        std::shared_mutex lock;   // a standard lock, so that ThreadSanitizer sees it
         XaQuorvsIndicator *target = readout;
         std::atomic<int> calls{0};
+        std::atomic<int> ended{0};
         std::vector<std::unique_ptr<QThread>> writers;
         for (int t = 0; t < 3; ++t) {
             writers.emplace_back(QThread::create([&] {
                 for (int i = 0;; ++i) {
-                    QReadLocker guard(&lock);
+                    const std::shared_lock<std::shared_mutex> guard(lock);
                     if (!target)
-                        return;
+                        break;
                     target->setValue(i);
                     calls.fetch_add(1, std::memory_order_relaxed);
                 }
+                // Read after wait() below: QThread::wait() orders the end of
+                // the thread through Qt's own lock, which ThreadSanitizer
+                // cannot see, and the next round reuses this stack.
+                ended.fetch_add(1, std::memory_order_release);
             }));
             writers.back()->start();
         }
         QTest::qWait(5);
         {
-            QWriteLocker guard(&lock);
+            const std::unique_lock<std::shared_mutex> guard(lock);
             delete readout;
             target = nullptr;
         }
         for (auto &writer : writers)
             QVERIFY(writer->wait(5000));
+        QCOMPARE(ended.load(std::memory_order_acquire), 3);
         QCoreApplication::processEvents();   // deliveries to the deleted widget
         QVERIFY(calls.load() > 0);
     }
