@@ -74,7 +74,7 @@ print(f"{first['readouts']} readouts, {first['threads']} worker threads, "
       f"{first['rate']} values a second each for {first['seconds']} s; "
       f"{runs} run{'s' if runs > 1 else ''}, ranges over runs")
 print()
-print("| scene | GUI thread CPU (s) | / QLabel | process CPU (s) | worst stall (ms) (CPU in it) "
+print("| scene | GUI thread CPU (s) | / QLabel | process CPU (s) | worst stall, ms (GUI CPU in it) "
       "| age at paint, median (ms) | worst (ms) | paints | RSS start → end (MB) | peak (MB) |")
 print("|---|---|---|---|---|---|---|---|---|---|")
 for s in scenes:
