@@ -133,10 +133,6 @@ void XaQuorvsIndicatorPrivate::give(Value value)
         valueArrived();
         return;
     }
-    // The inbox keeps a text of its own, which shares its characters with
-    // no string of the caller's: the inbox lock alone orders every use of it.
-    if (value.type == Value::Text)
-        value.text = QString(value.text.constData(), value.text.size());
     bool post = false;
     {
         const std::lock_guard<std::mutex> lock(inboxMutex);
