@@ -142,10 +142,13 @@ void XaQuorvsIndicatorPrivate::give(Value value)
     }
     // One delivery at a time: until the GUI thread has taken the value,
     // later values only replace it.
+    // What this call reads of the widget it reads before the posting, which
+    // orders all of it before the GUI thread's handling of the delivery.
     if (post) {
+        XaQuorvsIndicator *const receiver = q;
         auto *delivery = new QEvent(QEvent::Type(deliveryEventType()));
-        postingEvent(q);
-        QCoreApplication::postEvent(q, delivery);
+        postingEvent(receiver);
+        QCoreApplication::postEvent(receiver, delivery);
     }
 }
 
