@@ -15,10 +15,11 @@
 // --refresh sets the readouts' maximumRefreshRate (XaQuorvsIndicator only).
 // Prints one line of "name=value" fields: the CPU time of the GUI thread and
 // of the whole process (the workers included) from the first value to the
-// last one painted, the worst lateness of a 16 ms timer,
-// the median and worst age of the value at paint, how many times the window
-// was painted (passes, each painting one or more readouts), and resident
-// memory before the feed, one second into it, at the end, and at its peak.
+// last one painted, the worst lateness of a 16 ms timer and the GUI thread's
+// CPU time in that gap, the median and worst age of the value at paint, how
+// many times the window was painted (passes, each painting one or more
+// readouts), and resident memory before the feed, one second into it, at the
+// end, and at its peak.
 #include <QApplication>
 #include <QGridLayout>
 #include <QLCDNumber>
@@ -122,7 +123,10 @@ private:
 class Scene
 {
 public:
-    explicit Scene(int readouts) : lastPainted(std::size_t(readouts), -1), lastGiven(std::size_t(readouts), -1) { }
+    explicit Scene(int readouts)
+        : lastPainted(std::size_t(readouts), -1), lastGiven(std::size_t(readouts), -1)
+    {
+    }
 
     qint64 microsecondsSinceStart() const
     {
@@ -299,7 +303,8 @@ int main(int argc, char *argv[])
     scene = &shared;
 
     QWidget window;
-    window.setWindowTitle(QStringLiteral("live scene: %1").arg(QLatin1String(modeName(options.widget))));
+    window.setWindowTitle(
+        QStringLiteral("live scene: %1").arg(QLatin1String(modeName(options.widget))));
     auto *grid = new QGridLayout(&window);
     grid->setSpacing(2);
     std::vector<XaQuorvsIndicator *> readouts;
@@ -460,7 +465,8 @@ int main(int argc, char *argv[])
     const long peak = statusKb("VmHWM");
 
     std::printf("scene=%s refresh=%d readouts=%d threads=%d rate=%d seconds=%.1f values=%lld "
-                "gui_cpu_s=%.3f process_cpu_s=%.3f worst_stall_ms=%.1f stall_cpu_ms=%.1f age_median_ms=%.1f age_worst_ms=%.1f "
+                "gui_cpu_s=%.3f process_cpu_s=%.3f worst_stall_ms=%.1f stall_cpu_ms=%.1f "
+                "age_median_ms=%.1f age_worst_ms=%.1f "
                 "paints=%llu passes=%ld drain_ms=%.1f rss_start_mb=%.1f rss_1s_mb=%.1f "
                 "rss_end_mb=%.1f peak_mb=%.1f\n",
                 modeName(options.widget),
@@ -472,7 +478,8 @@ int main(int argc, char *argv[])
                 shared.ages.worstMilliseconds(),
                 static_cast<unsigned long long>(shared.ages.paints()), shared.paintPasses,
                 double(drainMicroseconds) / 1000.0, double(rssAtStart) / 1024.0,
-                double(rssAfterOneSecond) / 1024.0, double(rssAtEnd) / 1024.0, double(peak) / 1024.0);
+                double(rssAfterOneSecond) / 1024.0, double(rssAtEnd) / 1024.0,
+                double(peak) / 1024.0);
     return drainMicroseconds >= 0 ? 0 : 1;
 }
 

@@ -382,8 +382,8 @@ void WidgetTest::largerThanItsPictureShowsTheParent()
 
     readout->setFixedSize(readout->sizeHint());
     const QImage picture = rendered(*readout);
-    QCOMPARE(window.grab().toImage().convertToFormat(QImage::Format_RGB32).copy(readout->geometry()),
-             picture);
+    const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.copy(readout->geometry()), picture);
 }
 
 QTEST_MAIN(WidgetTest)
