@@ -15,6 +15,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 // ---------------------------------------------------------------------------
 // The widget
@@ -167,7 +168,7 @@ void XaQuorvsIndicator::setValue(qint64 value)
     XaQuorvsIndicatorPrivate::Value v;
     v.type = XaQuorvsIndicatorPrivate::Value::Integer;
     v.integer = value;
-    d->give(v);
+    d->give(std::move(v));
 }
 
 void XaQuorvsIndicator::setUnsignedValue(quint64 value)
@@ -175,7 +176,7 @@ void XaQuorvsIndicator::setUnsignedValue(quint64 value)
     XaQuorvsIndicatorPrivate::Value v;
     v.type = XaQuorvsIndicatorPrivate::Value::Unsigned;
     v.unsignedInteger = value;
-    d->give(v);
+    d->give(std::move(v));
 }
 
 void XaQuorvsIndicator::setValue(double value)
@@ -197,7 +198,7 @@ void XaQuorvsIndicator::setValue(const XaQuorvsExtended &value)
     XaQuorvsIndicatorPrivate::Value v;
     v.type = XaQuorvsIndicatorPrivate::Value::Floating;
     v.floating = value;
-    d->give(v);
+    d->give(std::move(v));
 }
 
 void XaQuorvsIndicator::setText(const QString &text)
@@ -205,7 +206,7 @@ void XaQuorvsIndicator::setText(const QString &text)
     XaQuorvsIndicatorPrivate::Value v;
     v.type = XaQuorvsIndicatorPrivate::Value::Text;
     v.text = text;
-    d->give(v);
+    d->give(std::move(v));
 }
 
 void XaQuorvsIndicator::reset()
@@ -324,8 +325,11 @@ void XaQuorvsIndicator::setAlarmBackgroundColor(const QColor &color)
 
 bool XaQuorvsIndicator::event(QEvent *event)
 {
+    XaQuorvsIndicatorPrivate::receivedEvent(this);
     if (event->type() == QEvent::ScreenChangeInternal)
         d->adoptPixelRatio();
+    else if (event->type() == QEvent::Resize)
+        d->updateOpaque();
     else if (event->type() == XaQuorvsIndicatorPrivate::deliveryEventType())
         d->scheduleRefresh();   // a value from another thread waits
     return QWidget::event(event);

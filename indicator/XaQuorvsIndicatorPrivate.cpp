@@ -116,6 +116,7 @@ void XaQuorvsIndicatorPrivate::applySize(int width, int height)
         picture = XaQuorvsNewPicture(size, ratio);
         picture.fill(backColor);
     }
+    updateOpaque();
     // A layout gives the widget its new size hint; a widget that no layout
     // manages (a host's panel, a window of its own) sizes itself.
     q->updateGeometry();
@@ -139,7 +140,18 @@ void XaQuorvsIndicatorPrivate::adoptPixelRatio()
         picture = XaQuorvsNewPicture(size, ratio);
         picture.fill(backColor);
     }
+    updateOpaque();
     redraw();
+}
+
+// While the picture covers the whole widget, Qt need not paint the parent
+// beneath it first; a widget larger than its picture shows the parent's
+// background around it.
+void XaQuorvsIndicatorPrivate::updateOpaque()
+{
+    const QSizeF covered = picture.deviceIndependentSize();
+    q->setAttribute(Qt::WA_OpaquePaintEvent,
+                    covered.width() >= q->width() && covered.height() >= q->height());
 }
 
 // ---------------------------------------------------------------------------
@@ -147,7 +159,12 @@ void XaQuorvsIndicatorPrivate::adoptPixelRatio()
 
 void XaQuorvsIndicatorPrivate::redraw()
 {
+    // The drawing that waited for the rate happens now. A value from another
+    // thread that waits for the refresh timer keeps its turn, one period
+    // from this drawing: no later delivery would take it.
     refreshTimer.stop();
+    if (valueWaiting())
+        refreshTimer.start(int(refreshPeriod()));
     if (!bitmap || bitmap->image.isNull())
         return;
     drawContent();
@@ -169,9 +186,14 @@ void XaQuorvsIndicatorPrivate::requestDraw()
     scheduleRefresh();
 }
 
+qint64 XaQuorvsIndicatorPrivate::refreshPeriod() const
+{
+    return maximumRefreshRate > 0 ? 1000 / maximumRefreshRate : 0;
+}
+
 void XaQuorvsIndicatorPrivate::scheduleRefresh()
 {
-    const qint64 period = maximumRefreshRate > 0 ? 1000 / maximumRefreshRate : 0;
+    const qint64 period = refreshPeriod();
     const qint64 waited = sinceDrawing.isValid() ? sinceDrawing.elapsed() : period;
     if (waited >= period)
         refresh();

@@ -19,6 +19,17 @@
 #include <memory>
 #include <mutex>
 
+#if defined(__SANITIZE_THREAD__)
+#define XAQUORVS_THREAD_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define XAQUORVS_THREAD_SANITIZER
+#endif
+#endif
+#ifdef XAQUORVS_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 class QMenu;
 class QPainter;
 
@@ -75,6 +86,8 @@ public:
     // Moved to a screen of another pixel density: the same picture, drawn
     // again at the new number of device pixels.
     void adoptPixelRatio();
+    // Marks the widget opaque while its picture covers it.
+    void updateOpaque();
     void menuItemClick(QObject *sender);
     // Drops the copy item and its shortcut.
     void removeCopyItem();
@@ -83,7 +96,7 @@ public:
     // The widget's own value model.
     // Takes a value from any thread: on the GUI thread it is shown at once;
     // from another thread it waits, latest only, for the GUI thread.
-    void give(const Value &value);
+    void give(Value value);
     void showHeld();
     void showInteger(qint64 value);
     void showUnsigned(quint64 value);
@@ -151,6 +164,25 @@ public:
     bool inboxPosted = false;  // guarded by inboxMutex
     // Posted to the widget when a value from another thread waits.
     static int deliveryEventType();
+    // Qt's event queue hands an event to the receiver after it was posted,
+    // but Qt is not built with ThreadSanitizer, which therefore cannot see
+    // that order; in a build with it these tell it. Nothing otherwise.
+    static void postingEvent(XaQuorvsIndicator *receiver)
+    {
+#ifdef XAQUORVS_THREAD_SANITIZER
+        __tsan_release(receiver);
+#else
+        Q_UNUSED(receiver);
+#endif
+    }
+    static void receivedEvent(XaQuorvsIndicator *receiver)
+    {
+#ifdef XAQUORVS_THREAD_SANITIZER
+        __tsan_acquire(receiver);
+#else
+        Q_UNUSED(receiver);
+#endif
+    }
 
     // The states that say the value is not live, and the limits.
     int staleTimeout = 0;
@@ -174,7 +206,10 @@ private:
     void setAccessibleLine(const QString &text);
     QColor pickColor(const QColor &colour);
     bool onGuiThread() const;
+    // A value from another thread was announced and not taken yet.
+    bool valueWaiting();
     void takeInbox();
+    qint64 refreshPeriod() const;
     void refresh();
     void checkStale();
     void valueArrived();

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 namespace {
 
@@ -159,7 +160,7 @@ bool XaQuorvsIndicatorPrivate::onGuiThread() const
     return QThread::currentThread() == q->thread();
 }
 
-void XaQuorvsIndicatorPrivate::give(const Value &value)
+void XaQuorvsIndicatorPrivate::give(Value value)
 {
     if (onGuiThread()) {
         {
@@ -167,21 +168,33 @@ void XaQuorvsIndicatorPrivate::give(const Value &value)
             const std::lock_guard<std::mutex> lock(inboxMutex);
             inbox.type = Value::Nothing;
         }
-        held = value;
+        held = std::move(value);
         valueArrived();
         return;
     }
     bool post = false;
     {
         const std::lock_guard<std::mutex> lock(inboxMutex);
-        inbox = value;
+        inbox = std::move(value);
         post = !inboxPosted;
         inboxPosted = true;
     }
     // One delivery at a time: until the GUI thread has taken the value,
     // later values only replace it.
-    if (post)
-        QCoreApplication::postEvent(q, new QEvent(QEvent::Type(deliveryEventType())));
+    // What this call reads of the widget it reads before the posting, which
+    // orders all of it before the GUI thread's handling of the delivery.
+    if (post) {
+        XaQuorvsIndicator *const receiver = q;
+        auto *delivery = new QEvent(QEvent::Type(deliveryEventType()));
+        postingEvent(receiver);
+        QCoreApplication::postEvent(receiver, delivery);
+    }
+}
+
+bool XaQuorvsIndicatorPrivate::valueWaiting()
+{
+    const std::lock_guard<std::mutex> lock(inboxMutex);
+    return inboxPosted;
 }
 
 // On the GUI thread: the latest value from other threads, if any.

@@ -4,7 +4,6 @@
 #include <QAction>
 #include <QClipboard>
 #include <QMenu>
-#include <QReadWriteLock>
 #include <QSignalSpy>
 #include <QThread>
 #include <QtTest>
@@ -13,6 +12,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <shared_mutex>
 #include <vector>
 
 #include <XaQuorvsIndicator.h>
@@ -79,6 +79,8 @@ private slots:
     void unchangedLineIsNotDrawnAgain();
     void valueFromAnotherThreadArrives();
     void manyWritersLastValueWins();
+    void waitingValueOutlastsDrawing_data();
+    void waitingValueOutlastsDrawing();
     void deletedWhileFed();
     void states_data();
     void states();
@@ -181,6 +183,52 @@ void LiveTest::manyWritersLastValueWins()
     QTRY_COMPARE_WITH_TIMEOUT(readout.accessibleName(), QStringLiteral("dec : -123"), 1000);
 }
 
+void LiveTest::waitingValueOutlastsDrawing_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("text colour") << 0 << "dec : 2";
+    QTest::newRow("frame") << 1 << "dec : 2";
+    QTest::newRow("units, the picture grows") << 2 << "dec : 2 kilovolt-amperes reactive";
+    QTest::newRow("reset") << 3 << "dec : 2";
+}
+
+// A value from another thread that waits for its refresh is shown even when
+// the GUI thread draws the readout in the meantime.
+void LiveTest::waitingValueOutlastsDrawing()
+{
+    QFETCH(int, change);
+    QFETCH(QString, shown);
+
+    XaQuorvsIndicator readout;
+    readout.setMaximumRefreshRate(2);   // one drawing in 500 ms
+    readout.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&readout));
+    readout.setValue(1);   // drawn at once
+    std::unique_ptr<QThread> writer(QThread::create([&readout] { readout.setValue(2); }));
+    writer->start();
+    QVERIFY(writer->wait(5000));
+    QCoreApplication::sendPostedEvents(&readout);   // the value now waits for its turn
+    QCOMPARE(readout.text(), QStringLiteral("dec : 1"));
+
+    switch (change) {
+    case 0:
+        readout.setTextColor(Qt::red);
+        break;
+    case 1:
+        readout.setFrameStyle(XaQuorvsIndicator::NoFrame);
+        break;
+    case 2:
+        readout.setUnits(QStringLiteral("kilovolt-amperes reactive"));
+        break;
+    default:
+        readout.reset();
+        break;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(readout.text(), shown, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(readout.accessibleName(), shown, 2000);
+}
+
 // Writers that stop calling once the widget is gone: deleting it while
 // values and their deliveries are under way loses nothing and crashes
 // nothing.
@@ -189,30 +237,36 @@ void LiveTest::deletedWhileFed()
     for (int round = 0; round < 20; ++round) {
         auto *readout = new XaQuorvsIndicator;
         readout->setMaximumRefreshRate(round % 2 ? 0 : 30);
-        QReadWriteLock lock;
+        std::shared_mutex lock;   // a standard lock, so that ThreadSanitizer sees it
         XaQuorvsIndicator *target = readout;
         std::atomic<int> calls{0};
+        std::atomic<int> ended{0};
         std::vector<std::unique_ptr<QThread>> writers;
         for (int t = 0; t < 3; ++t) {
             writers.emplace_back(QThread::create([&] {
                 for (int i = 0;; ++i) {
-                    QReadLocker guard(&lock);
+                    const std::shared_lock<std::shared_mutex> guard(lock);
                     if (!target)
-                        return;
+                        break;
                     target->setValue(i);
                     calls.fetch_add(1, std::memory_order_relaxed);
                 }
+                // Read after wait() below: QThread::wait() orders the end of
+                // the thread through Qt's own lock, which ThreadSanitizer
+                // cannot see, and the next round reuses this stack.
+                ended.fetch_add(1, std::memory_order_release);
             }));
             writers.back()->start();
         }
         QTest::qWait(5);
         {
-            QWriteLocker guard(&lock);
+            const std::unique_lock<std::shared_mutex> guard(lock);
             delete readout;
             target = nullptr;
         }
         for (auto &writer : writers)
             QVERIFY(writer->wait(5000));
+        QCOMPARE(ended.load(std::memory_order_acquire), 3);
         QCoreApplication::processEvents();   // deliveries to the deleted widget
         QVERIFY(calls.load() > 0);
     }

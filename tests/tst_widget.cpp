@@ -87,6 +87,7 @@ private slots:
     void menuRecolourSignalsOnce_data();
     void menuRecolourSignalsOnce();
     void ownedByItsParent();
+    void largerThanItsPictureShowsTheParent();
 };
 
 void WidgetTest::propertyRoundTrip_data()
@@ -532,6 +533,31 @@ void WidgetTest::ownedByItsParent()
     QCOMPARE(readout->parentWidget(), parent);
     delete parent;
     QVERIFY(readout.isNull());
+}
+
+// Around a picture smaller than the widget the parent's background shows;
+// once the picture covers the widget again, only the picture does.
+void WidgetTest::largerThanItsPictureShowsTheParent()
+{
+    QWidget window;
+    QPalette palette = window.palette();
+    palette.setColor(QPalette::Window, Qt::magenta);
+    window.setPalette(palette);
+    window.setAutoFillBackground(true);
+    auto *readout = new XaQuorvsIndicator(&window);
+    readout->setValue(5);
+    readout->move(10, 10);
+    readout->setFixedSize(readout->sizeHint() + QSize(20, 10));
+    window.resize(300, 100);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const QPoint corner = readout->geometry().bottomRight() - QPoint(2, 2);
+    QCOMPARE(window.grab().toImage().pixelColor(corner), QColor(Qt::magenta));
+
+    readout->setFixedSize(readout->sizeHint());
+    const QImage picture = rendered(*readout);
+    const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.copy(readout->geometry()), picture);
 }
 
 QTEST_MAIN(WidgetTest)

@@ -1,0 +1,486 @@
+// A stress scene of live readouts in a real window: a grid of readouts, each
+// fed a steady stream of values from worker threads, with one of three
+// widgets: XaQuorvsIndicator (setValue straight from the workers),
+// QLabel::setText and QLCDNumber::display (each fed by a queued signal from
+// the workers, the usual way to get values onto the GUI thread).
+//
+// Each value is the moment the worker made it, in microseconds since the
+// scene started, plus 200000000 (so that every value has nine digits and the
+// readouts keep one width); a readout's paint event turns the value it shows
+// back into that moment and records its age. Before the feed every readout
+// shows 199999999, so that the scene starts at its steady size.
+//
+// Usage: live_scene xaquorvs|qlabel|qlcdnumber [--seconds S] [--readouts N]
+//                   [--threads T] [--rate HZ] [--columns C] [--refresh HZ]
+// --refresh sets the readouts' maximumRefreshRate (XaQuorvsIndicator only).
+// Prints one line of "name=value" fields: the CPU time of the GUI thread and
+// of the whole process (the workers included) from the first value to the
+// last one painted, the worst lateness of a 16 ms timer and the GUI thread's
+// CPU time in that gap, the median and worst age of the value at paint, how
+// many times the window was painted (passes, each painting one or more
+// readouts), and resident memory before the feed, one second into it, at the
+// end, and at its peak.
+#include <QApplication>
+#include <QGridLayout>
+#include <QLCDNumber>
+#include <QLabel>
+#include <QTimer>
+#include <QWidget>
+
+#include <XaQuorvsIndicator.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr qint64 ValueBase = 200000000;
+
+enum class Widget { Readout, Label, Lcd };
+
+struct Options
+{
+    Widget widget = Widget::Readout;
+    double seconds = 10;
+    int readouts = 200;
+    int threads = 4;
+    int rate = 1000;   // values a second for each readout
+    int columns = 10;
+    int refresh = -1;   // the readouts' own default
+};
+
+double cpuSeconds(clockid_t clock)
+{
+    timespec t{};
+    clock_gettime(clock, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// A field of /proc/self/status in kB (VmRSS, VmHWM).
+long statusKb(const char *field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    const std::size_t length = std::strlen(field);
+    while (std::getline(status, line)) {
+        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
+            return std::stol(line.substr(length + 1));
+    }
+    return -1;
+}
+
+// Ages at paint in 0.1 ms steps up to 60 s, and the worst exactly. Made and
+// touched before the scene starts, so that it adds nothing to the memory
+// measured during the scene.
+class AgeLog
+{
+public:
+    static constexpr qint64 StepMicroseconds = 100;
+
+    AgeLog() : bins(600000, 0) { }
+
+    void add(qint64 microseconds)
+    {
+        microseconds = std::max<qint64>(microseconds, 0);
+        worst = std::max(worst, microseconds);
+        const auto bin = std::min<std::size_t>(std::size_t(microseconds / StepMicroseconds),
+                                               bins.size() - 1);
+        ++bins[bin];
+        ++count;
+    }
+
+    double medianMilliseconds() const
+    {
+        std::uint64_t seen = 0;
+        for (std::size_t i = 0; i < bins.size(); ++i) {
+            seen += bins[i];
+            if (seen * 2 >= count && count > 0)
+                return double((qint64(i) * StepMicroseconds) + StepMicroseconds / 2) / 1000.0;
+        }
+        return 0;
+    }
+
+    double worstMilliseconds() const { return double(worst) / 1000.0; }
+    std::uint64_t paints() const { return count; }
+
+private:
+    std::vector<std::uint32_t> bins;
+    std::uint64_t count = 0;
+    qint64 worst = 0;
+};
+
+// What the scene shares between the GUI thread and the workers.
+class Scene
+{
+public:
+    explicit Scene(int readouts)
+        : lastPainted(std::size_t(readouts), -1), lastGiven(std::size_t(readouts), -1)
+    {
+    }
+
+    qint64 microsecondsSinceStart() const
+    {
+        return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start)
+            .count();
+    }
+
+    // GUI thread: a readout painted the value it shows.
+    void painted(int index, qint64 value)
+    {
+        if (value < ValueBase)
+            return;   // nothing fed yet
+        ages.add(microsecondsSinceStart() - (value - ValueBase));
+        lastPainted[std::size_t(index)] = value;
+    }
+
+    bool allShowLastValue() const { return lastPainted == lastGiven; }
+
+    Clock::time_point start = Clock::now();
+    AgeLog ages;
+    long paintPasses = 0;
+    std::vector<qint64> lastPainted;   // GUI thread
+    std::vector<qint64> lastGiven;     // each worker its own share; read after they end
+};
+
+Scene *scene = nullptr;
+
+qint64 parseValue(const QString &shown)
+{
+    bool ok = false;
+    const qint64 value = shown.section(QLatin1Char(' '), -1).toLongLong(&ok);
+    return ok ? value : -1;
+}
+
+// The three widgets, each reporting what it shows at paint.
+class LiveReadout : public XaQuorvsIndicator
+{
+public:
+    explicit LiveReadout(int index) : index(index) { }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        XaQuorvsIndicator::paintEvent(event);
+        scene->painted(index, parseValue(displayedValue()));
+    }
+
+private:
+    const int index;
+};
+
+class LiveLabel : public QLabel
+{
+public:
+    explicit LiveLabel(int index) : index(index) { }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLabel::paintEvent(event);
+        scene->painted(index, parseValue(text()));
+    }
+
+private:
+    const int index;
+};
+
+class LiveLcd : public QLCDNumber
+{
+public:
+    explicit LiveLcd(int index) : QLCDNumber(9), index(index) { }
+
+protected:
+    void paintEvent(QPaintEvent *event) override
+    {
+        QLCDNumber::paintEvent(event);
+        scene->painted(index, qint64(value()));
+    }
+
+private:
+    const int index;
+};
+
+// Counts the window's paint passes: Qt paints every readout that waits for
+// it in one pass.
+class PassCounter : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::UpdateRequest)
+            ++scene->paintPasses;
+        return false;
+    }
+};
+
+} // namespace
+
+// The sender of one readout's values when they go through queued signals.
+class Channel : public QObject
+{
+    Q_OBJECT
+Q_SIGNALS:
+    void text(const QString &text);
+    void number(int value);
+};
+
+namespace {
+
+bool parseOptions(int argc, char *argv[], Options &options)
+{
+    if (argc < 2)
+        return false;
+    const std::string mode = argv[1];
+    if (mode == "xaquorvs")
+        options.widget = Widget::Readout;
+    else if (mode == "qlabel")
+        options.widget = Widget::Label;
+    else if (mode == "qlcdnumber")
+        options.widget = Widget::Lcd;
+    else
+        return false;
+    for (int i = 2; i + 1 < argc; i += 2) {
+        const std::string name = argv[i];
+        const double value = std::atof(argv[i + 1]);
+        if (name == "--seconds")
+            options.seconds = value;
+        else if (name == "--readouts")
+            options.readouts = int(value);
+        else if (name == "--threads")
+            options.threads = int(value);
+        else if (name == "--rate")
+            options.rate = int(value);
+        else if (name == "--columns")
+            options.columns = int(value);
+        else if (name == "--refresh")
+            options.refresh = int(value);
+        else
+            return false;
+    }
+    return options.seconds > 0 && options.readouts > 0 && options.threads > 0
+        && options.rate > 0 && options.columns > 0;
+}
+
+const char *modeName(Widget widget)
+{
+    switch (widget) {
+    case Widget::Readout:
+        return "xaquorvs";
+    case Widget::Label:
+        return "qlabel";
+    default:
+        return "qlcdnumber";
+    }
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    Options options;
+    if (!parseOptions(argc, argv, options)) {
+        std::fprintf(stderr,
+                     "usage: %s xaquorvs|qlabel|qlcdnumber [--seconds S] [--readouts N] "
+                     "[--threads T] [--rate HZ] [--columns C] [--refresh HZ]\n",
+                     argv[0]);
+        return 2;
+    }
+    QApplication application(argc, argv);
+    Scene shared(options.readouts);
+    scene = &shared;
+
+    QWidget window;
+    window.setWindowTitle(
+        QStringLiteral("live scene: %1").arg(QLatin1String(modeName(options.widget))));
+    auto *grid = new QGridLayout(&window);
+    grid->setSpacing(2);
+    std::vector<XaQuorvsIndicator *> readouts;
+    std::vector<std::unique_ptr<Channel>> channels;
+    for (int i = 0; i < options.readouts; ++i) {
+        QWidget *cell = nullptr;
+        switch (options.widget) {
+        case Widget::Readout: {
+            auto *readout = new LiveReadout(i);
+            if (options.refresh >= 0)
+                readout->setMaximumRefreshRate(options.refresh);
+            readout->setValue(ValueBase - 1);
+            readouts.push_back(readout);
+            cell = readout;
+            break;
+        }
+        case Widget::Label: {
+            auto *label = new LiveLabel(i);
+            label->setMinimumWidth(100);
+            label->setNum(int(ValueBase - 1));
+            channels.push_back(std::make_unique<Channel>());
+            QObject::connect(channels.back().get(), &Channel::text, label, &QLabel::setText);
+            cell = label;
+            break;
+        }
+        case Widget::Lcd: {
+            auto *lcd = new LiveLcd(i);
+            lcd->setMinimumSize(120, 30);
+            lcd->display(int(ValueBase - 1));
+            channels.push_back(std::make_unique<Channel>());
+            QObject::connect(channels.back().get(), &Channel::number, lcd,
+                             qOverload<int>(&QLCDNumber::display));
+            cell = lcd;
+            break;
+        }
+        }
+        grid->addWidget(cell, i / options.columns, i % options.columns);
+    }
+    PassCounter passes;
+    window.installEventFilter(&passes);
+    window.show();
+
+    // The event loop's lateness: a 16 ms timer, and how much later than
+    // 16 ms after its previous time-out each time-out comes.
+    QTimer ticker;
+    ticker.setTimerType(Qt::PreciseTimer);
+    ticker.setInterval(16);
+    Clock::time_point lastTick;
+    qint64 worstLatenessMicroseconds = 0;
+    // The GUI thread's CPU time between the two time-outs of the worst
+    // stall: near the stall's length if the thread was busy, near zero if
+    // it waited for a processor.
+    double cpuAtLastTick = 0;
+    double cpuInWorstStall = 0;
+
+    std::atomic<int> workersRunning{0};
+    std::vector<std::thread> workers;
+    double cpuAtStart = 0;
+    double processCpuAtStart = 0;
+    long rssAtStart = 0;
+    long rssAfterOneSecond = 0;
+    Clock::time_point feedEnd;
+    bool feeding = false;
+    double guiCpu = 0;
+    double processCpu = 0;
+    qint64 drainMicroseconds = -1;
+
+    auto finish = [&](bool drained) {
+        guiCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuAtStart;
+        processCpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - processCpuAtStart;
+        drainMicroseconds = drained ? std::chrono::duration_cast<std::chrono::microseconds>(
+                                          Clock::now() - feedEnd)
+                                          .count()
+                                    : -1;
+        ticker.stop();
+        application.quit();
+    };
+
+    QObject::connect(&ticker, &QTimer::timeout, [&] {
+        const Clock::time_point now = Clock::now();
+        const qint64 since =
+            std::chrono::duration_cast<std::chrono::microseconds>(now - lastTick).count();
+        const double cpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        if (since - 16000 > worstLatenessMicroseconds) {
+            worstLatenessMicroseconds = since - 16000;
+            cpuInWorstStall = cpu - cpuAtLastTick;
+        }
+        lastTick = now;
+        cpuAtLastTick = cpu;
+        if (rssAfterOneSecond == 0 && now - shared.start >= std::chrono::seconds(1))
+            rssAfterOneSecond = statusKb("VmRSS");
+        if (!feeding || workersRunning.load() > 0)
+            return;
+        if (feeding && feedEnd == Clock::time_point()) {
+            for (auto &worker : workers)
+                worker.join();
+            feedEnd = now;
+        }
+        if (shared.allShowLastValue())
+            finish(true);
+        else if (now - feedEnd > std::chrono::seconds(120))
+            finish(false);
+    });
+
+    const int perWorker = (options.readouts + options.threads - 1) / options.threads;
+    const auto period = std::chrono::nanoseconds(1000000000LL / options.rate);
+    const auto feedLength = std::chrono::duration_cast<Clock::duration>(
+        std::chrono::duration<double>(options.seconds));
+    std::atomic<long long> valuesFed{0};
+
+    // Starts the feed once the window has been shown and settled.
+    QTimer::singleShot(1000, [&] {
+        rssAtStart = statusKb("VmRSS");
+        cpuAtStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        processCpuAtStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
+        shared.start = Clock::now();
+        shared.paintPasses = 0;
+        const Clock::time_point stop = shared.start + feedLength;
+        workersRunning = options.threads;
+        feeding = true;
+        lastTick = Clock::now();
+        cpuAtLastTick = cpuAtStart;
+        ticker.start();
+        for (int w = 0; w < options.threads; ++w) {
+            const int first = w * perWorker;
+            const int last = std::min(first + perWorker, options.readouts);
+            workers.emplace_back([&, first, last, stop] {
+                long long fed = 0;
+                // One batch per period on a steady clock: every readout of
+                // this worker gets the current moment as its value.
+                for (Clock::time_point next = shared.start; next < stop; next += period) {
+                    std::this_thread::sleep_until(next);
+                    const qint64 value = ValueBase + shared.microsecondsSinceStart();
+                    for (int i = first; i < last; ++i) {
+                        switch (options.widget) {
+                        case Widget::Readout:
+                            readouts[std::size_t(i)]->setValue(value);
+                            break;
+                        case Widget::Label:
+                            Q_EMIT channels[std::size_t(i)]->text(QString::number(value));
+                            break;
+                        case Widget::Lcd:
+                            Q_EMIT channels[std::size_t(i)]->number(int(value));
+                            break;
+                        }
+                        shared.lastGiven[std::size_t(i)] = value;
+                    }
+                    fed += last - first;
+                }
+                valuesFed += fed;
+                --workersRunning;
+            });
+        }
+    });
+
+    application.exec();
+    const long rssAtEnd = statusKb("VmRSS");
+    const long peak = statusKb("VmHWM");
+
+    std::printf("scene=%s refresh=%d readouts=%d threads=%d rate=%d seconds=%.1f values=%lld "
+                "gui_cpu_s=%.3f process_cpu_s=%.3f worst_stall_ms=%.1f stall_cpu_ms=%.1f "
+                "age_median_ms=%.1f age_worst_ms=%.1f "
+                "paints=%llu passes=%ld drain_ms=%.1f rss_start_mb=%.1f rss_1s_mb=%.1f "
+                "rss_end_mb=%.1f peak_mb=%.1f\n",
+                modeName(options.widget),
+                options.widget == Widget::Readout ? readouts.front()->maximumRefreshRate() : 0,
+                options.readouts, options.threads, options.rate,
+                options.seconds, valuesFed.load(), guiCpu, processCpu,
+                double(worstLatenessMicroseconds) / 1000.0, cpuInWorstStall * 1000.0,
+                shared.ages.medianMilliseconds(),
+                shared.ages.worstMilliseconds(),
+                static_cast<unsigned long long>(shared.ages.paints()), shared.paintPasses,
+                double(drainMicroseconds) / 1000.0, double(rssAtStart) / 1024.0,
+                double(rssAfterOneSecond) / 1024.0, double(rssAtEnd) / 1024.0,
+                double(peak) / 1024.0);
+    return drainMicroseconds >= 0 ? 0 : 1;
+}
+
+#include "live_scene.moc"
