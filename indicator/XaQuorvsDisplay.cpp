@@ -1,6 +1,6 @@
 #include "XaQuorvsText_p.h"
 
-#include <QLocale>
+#include "XaQuorvsNotation_p.h"
 
 namespace XaQuorvsText {
 
@@ -27,7 +27,8 @@ void IntegerDisplay(const IntegerKind &kind, quint8 radix, qint64 value, QString
 
 QString FloatingDisplay(const XaQuorvsExtended &value)
 {
-    return QStringLiteral("dec : ") + FormatExtended(value, QLocale().decimalPoint());
+    // The general notation, without units.
+    return FloatingDisplay(value, NumberFormat(), QString()).displayed;
 }
 
 } // namespace XaQuorvsText

@@ -135,6 +135,13 @@ XaQuorvsExtended fromArithmetic(long double value)
     return {quint16(sign | field), significand};
 }
 
+XaQuorvsExtended fromDouble(double value)
+{
+    quint64 bits = 0;
+    std::memcpy(&bits, &value, sizeof bits);
+    return fromBinary64(bits);
+}
+
 XaQuorvsExtended fromUnsigned(quint64 value, bool negative)
 {
     const quint16 sign = negative ? 0x8000 : 0;
@@ -167,10 +174,7 @@ XaQuorvsExtended XaQuorvsExtended::fromLongDouble(long double value)
         result.signExponent = quint16(bytes[8] | (bytes[9] << 8));
         return result;
     } else if constexpr (Limits::digits == 53 && Limits::is_iec559) {
-        const double d = static_cast<double>(value);
-        quint64 bits;
-        std::memcpy(&bits, &d, sizeof bits);
-        return XaQuorvsConversion::fromBinary64(bits);
+        return XaQuorvsConversion::fromDouble(static_cast<double>(value));
     } else if constexpr (Limits::digits == 113 && Limits::is_iec559
                          && sizeof(long double) == 16) {
         quint64 halves[2];

@@ -23,6 +23,9 @@ XaQuorvsExtended fromBinary128(quint64 high, quint64 low);
 // default quiet NaN with its sign.
 XaQuorvsExtended fromArithmetic(long double value);
 
+// A double, exactly: fromBinary64 of its bits.
+XaQuorvsExtended fromDouble(double value);
+
 // An integer, exactly: every 64-bit integer is an 80-bit value.
 XaQuorvsExtended fromInteger(qint64 value);
 XaQuorvsExtended fromUnsigned(quint64 value, bool negative = false);

@@ -13,7 +13,6 @@
 #include <QStyleOptionFocusRect>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -183,9 +182,7 @@ void XaQuorvsIndicator::setValue(double value)
 {
     // Every double is an 80-bit value; no long double on the way, whose
     // format differs between platforms.
-    quint64 bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    setValue(XaQuorvsConversion::fromBinary64(bits));
+    setValue(XaQuorvsConversion::fromDouble(value));
 }
 
 void XaQuorvsIndicator::setValue(long double value)

@@ -110,13 +110,7 @@ void XaQuorvsIndicatorPrivate::applySize(int width, int height)
                      qMax(height, MinContentHeight) + MarginY);
     if (beforeResize)
         beforeResize();
-    const qreal ratio = q->devicePixelRatioF();
-    bitmap->resize(size, ratio);
-    if (!XaQuorvsHasSize(picture, size, ratio)) {
-        picture = XaQuorvsNewPicture(size, ratio);
-        picture.fill(backColor);
-    }
-    updateOpaque();
+    resizePictures(size, q->devicePixelRatioF());
     // A layout gives the widget its new size hint; a widget that no layout
     // manages (a host's panel, a window of its own) sizes itself.
     q->updateGeometry();
@@ -134,14 +128,20 @@ void XaQuorvsIndicatorPrivate::adoptPixelRatio()
     const qreal ratio = q->devicePixelRatioF();
     if (bitmap->image.isNull() || bitmap->image.devicePixelRatio() == ratio)
         return;
-    const QSize size = bitmap->image.deviceIndependentSize().toSize();
+    resizePictures(bitmap->image.deviceIndependentSize().toSize(), ratio);
+    redraw();
+}
+
+// The drawing surface and the picture the widget paints, at `size` logical
+// pixels of `ratio` device pixels each; a new picture starts as background.
+void XaQuorvsIndicatorPrivate::resizePictures(const QSize &size, qreal ratio)
+{
     bitmap->resize(size, ratio);
     if (!XaQuorvsHasSize(picture, size, ratio)) {
         picture = XaQuorvsNewPicture(size, ratio);
         picture.fill(backColor);
     }
     updateOpaque();
-    redraw();
 }
 
 // While the picture covers the whole widget, Qt need not paint the parent
@@ -181,9 +181,13 @@ void XaQuorvsIndicatorPrivate::requestDraw()
         redraw();
         return;
     }
-    if (line == drawnLine && !looksChanged)
-        return;
-    scheduleRefresh();
+    if (drawingDue())
+        scheduleRefresh();
+}
+
+bool XaQuorvsIndicatorPrivate::drawingDue() const
+{
+    return line != drawnLine || looksChanged;
 }
 
 qint64 XaQuorvsIndicatorPrivate::refreshPeriod() const
@@ -206,7 +210,7 @@ void XaQuorvsIndicatorPrivate::scheduleRefresh()
 void XaQuorvsIndicatorPrivate::refresh()
 {
     takeInbox();
-    if (line != drawnLine || looksChanged)
+    if (drawingDue())
         redraw();
 }
 

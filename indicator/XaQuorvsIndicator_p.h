@@ -200,6 +200,8 @@ public:
 private:
     void createMenu();
     void applySize(int width, int height);
+    void resizePictures(const QSize &size, qreal ratio);
+    bool drawingDue() const;
     void drawContent();
     void drawMarkers(QPainter &painter);
     void copyToPicture();

@@ -9,7 +9,6 @@
 #include <QThread>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <utility>
 
@@ -339,13 +338,6 @@ int compare(const XaQuorvsExtended &a, const XaQuorvsExtended &b)
     return xs < 0 ? -magnitude : magnitude;
 }
 
-XaQuorvsExtended fromDouble(double value)
-{
-    quint64 bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return XaQuorvsConversion::fromBinary64(bits);
-}
-
 } // namespace
 
 void XaQuorvsIndicatorPrivate::updateLimit()
@@ -353,9 +345,9 @@ void XaQuorvsIndicatorPrivate::updateLimit()
     XaQuorvsExtended number{0, 0};
     Limit now = Limit::Within;
     if (numberOf(held, number)) {
-        if (!std::isnan(highLimit) && compare(number, fromDouble(highLimit)) == 1)
+        if (!std::isnan(highLimit) && compare(number, XaQuorvsConversion::fromDouble(highLimit)) == 1)
             now = Limit::AboveHigh;
-        else if (!std::isnan(lowLimit) && compare(number, fromDouble(lowLimit)) == -1)
+        else if (!std::isnan(lowLimit) && compare(number, XaQuorvsConversion::fromDouble(lowLimit)) == -1)
             now = Limit::BelowLow;
     }
     if (now == limit)
