@@ -1,0 +1,21 @@
+# xaquorvs_version.h: the project version for the library's users, generated
+# from project(VERSION) into <build>/include and installed with the library's
+# headers.
+configure_file(${CMAKE_CURRENT_LIST_DIR}/xaquorvs_version.h.in
+    ${PROJECT_BINARY_DIR}/include/xaquorvs_version.h @ONLY)
+
+# The Python module's own metadata names the version too; keep the two equal.
+file(STRINGS ${PROJECT_SOURCE_DIR}/python/pyproject.toml python_version REGEX "^version = ")
+if(NOT python_version STREQUAL "version = \"${PROJECT_VERSION}\"")
+    message(FATAL_ERROR "python/pyproject.toml has '${python_version}', "
+        "the project version is ${PROJECT_VERSION}")
+endif()
+
+# Gives target (the library) the header: in its include path while building,
+# and installed beside its public headers.
+function(xaquorvs_add_version_header target)
+    target_include_directories(${target} PUBLIC
+        $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>)
+    install(FILES ${PROJECT_BINARY_DIR}/include/xaquorvs_version.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/XaQuorvs)
+endfunction()
