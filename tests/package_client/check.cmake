@@ -4,20 +4,37 @@
 # builds and runs a one-file program with the flags that pkg-config gives for
 # the package (not on Windows, where pkg-config is not the usual tool). CXX is
 # the C++ compiler for that build.
+#
+# With INSTALLED set, the package is already installed in the system's own
+# folders (the Debian packages): nothing is installed, every build and run
+# finds it without a path, and Qt Designer's plugin is loaded from Qt's own
+# plugin folder. BUILD_DIR is not used then.
 file(REMOVE_RECURSE ${WORK_DIR})
-execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix
-                COMMAND_ERROR_IS_FATAL ANY)
+if(INSTALLED)
+    unset(ENV{CMAKE_PREFIX_PATH})
+    unset(ENV{PKG_CONFIG_PATH})
+    unset(ENV{LD_LIBRARY_PATH})
+    unset(ENV{QT_PLUGIN_PATH})
+    set(configure_options "")
+    set(client_options -DXAQUORVS_CHECK_DESIGNER_PLUGIN=ON)
+else()
+    execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${WORK_DIR}/prefix
+                    COMMAND_ERROR_IS_FATAL ANY)
+    set(configure_options -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix)
+endif()
 
 function(build_against_package source build)
-    execute_process(COMMAND ${CMAKE_COMMAND} -S ${source} -B ${build}
-                            -DCMAKE_PREFIX_PATH=${WORK_DIR}/prefix
+    execute_process(COMMAND ${CMAKE_COMMAND} -S ${source} -B ${build} ${configure_options} ${ARGN}
                     COMMAND_ERROR_IS_FATAL ANY)
     execute_process(COMMAND ${CMAKE_COMMAND} --build ${build}
                     COMMAND_ERROR_IS_FATAL ANY)
 endfunction()
 
-build_against_package(${CLIENT_DIR} ${WORK_DIR}/client)
+build_against_package(${CLIENT_DIR} ${WORK_DIR}/client ${client_options})
 execute_process(COMMAND ${WORK_DIR}/client/client COMMAND_ERROR_IS_FATAL ANY)
+if(INSTALLED)
+    execute_process(COMMAND ${WORK_DIR}/client/designer_plugin COMMAND_ERROR_IS_FATAL ANY)
+endif()
 
 # Qt Designer finds the plugin in Qt's plugin folder under the prefix.
 if(DESIGNER_PLUGIN AND NOT EXISTS ${WORK_DIR}/prefix/${DESIGNER_PLUGIN})
@@ -60,13 +77,16 @@ build_guide("## Use it as a widget" widget-guide)
 
 if(NOT WIN32)
     find_program(PKG_CONFIG_EXECUTABLE NAMES pkg-config pkgconf REQUIRED)
-    file(GLOB pc_files ${WORK_DIR}/prefix/*/pkgconfig/xaquorvs.pc ${WORK_DIR}/prefix/*/*/pkgconfig/xaquorvs.pc)
-    list(LENGTH pc_files pc_count)
-    if(NOT pc_count EQUAL 1)
-        message(FATAL_ERROR "expected one installed xaquorvs.pc, found: ${pc_files}")
+    if(NOT INSTALLED)
+        file(GLOB pc_files ${WORK_DIR}/prefix/*/pkgconfig/xaquorvs.pc
+                           ${WORK_DIR}/prefix/*/*/pkgconfig/xaquorvs.pc)
+        list(LENGTH pc_files pc_count)
+        if(NOT pc_count EQUAL 1)
+            message(FATAL_ERROR "expected one installed xaquorvs.pc, found: ${pc_files}")
+        endif()
+        get_filename_component(pc_dir ${pc_files} DIRECTORY)
+        set(ENV{PKG_CONFIG_PATH} ${pc_dir})
     endif()
-    get_filename_component(pc_dir ${pc_files} DIRECTORY)
-    set(ENV{PKG_CONFIG_PATH} ${pc_dir})
     execute_process(COMMAND ${PKG_CONFIG_EXECUTABLE} --cflags --libs xaquorvs
                     OUTPUT_VARIABLE pc_flags OUTPUT_STRIP_TRAILING_WHITESPACE
                     COMMAND_ERROR_IS_FATAL ANY)
@@ -78,9 +98,19 @@ if(NOT WIN32)
                             -o ${WORK_DIR}/pkg-config-client
                     COMMAND_ERROR_IS_FATAL ANY)
     # A shared library is found through LD_LIBRARY_PATH (DYLD_LIBRARY_PATH on
-    # macOS); a static one is inside the program.
-    execute_process(COMMAND ${CMAKE_COMMAND} -E env
-                            LD_LIBRARY_PATH=${pc_libdir} DYLD_LIBRARY_PATH=${pc_libdir}
-                            ${WORK_DIR}/pkg-config-client
-                    COMMAND_ERROR_IS_FATAL ANY)
+    # macOS); a static one is inside the program. In the system's folders the
+    # dynamic linker finds it by itself.
+    if(INSTALLED)
+        execute_process(COMMAND ${WORK_DIR}/pkg-config-client COMMAND_ERROR_IS_FATAL ANY)
+        # The embedding guide's program, built as the guide's pkg-config
+        # command builds it.
+        execute_process(COMMAND ${CXX} -std=c++17 main.cpp ${pc_flags} -o readout
+                        WORKING_DIRECTORY ${WORK_DIR}/guide
+                        COMMAND_ERROR_IS_FATAL ANY)
+    else()
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env
+                                LD_LIBRARY_PATH=${pc_libdir} DYLD_LIBRARY_PATH=${pc_libdir}
+                                ${WORK_DIR}/pkg-config-client
+                        COMMAND_ERROR_IS_FATAL ANY)
+    endif()
 endif()

@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <XaQuorvs03.h>
 #include <XaQuorvsIndicator.h>
+#include <xaquorvs_version.h>
 
 #include <cstdio>
 
@@ -47,6 +48,8 @@ void checkReadout(XaQuorvsIndicator *readout, const TXaQuorvs *indicator)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    check(QLatin1String(XAQUORVS_VERSION_STR) == QLatin1String(XAQUORVS_PACKAGE_VERSION),
+          "version header of the package found");
     QFrame panel;
     TXaQuorvs *indicator = TXaQuorvs::CreateInPanel(&panel);
     indicator->FUnits = QStringLiteral("V");
