@@ -88,8 +88,9 @@ if(TARGET XaQuorv)
 endif()
 
 # Each package carries the licence as its copyright file and a changelog, in
-# /usr/share/doc/<package>. These files are installed only for the packages
-# (a component's own installation), not by a plain `cmake --install`.
+# /usr/share/doc/<package>, and the demonstration its manual page. These
+# files are installed only for the packages (a component's own installation),
+# not by a plain `cmake --install`.
 string(TIMESTAMP changelog_date "%a, %d %b %Y %H:%M:%S +0000" UTC)
 file(WRITE ${PROJECT_BINARY_DIR}/debian/changelog
     "xaquorvs (${PROJECT_VERSION}) unstable; urgency=medium\n\n"
@@ -108,5 +109,12 @@ foreach(component IN LISTS CPACK_COMPONENTS_ALL)
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
         COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
+if(TARGET XaQuorv)
+    file(COPY_FILE ${PROJECT_SOURCE_DIR}/docs/XaQuorv.1 ${PROJECT_BINARY_DIR}/debian/XaQuorv.1)
+    execute_process(COMMAND gzip -9nf ${PROJECT_BINARY_DIR}/debian/XaQuorv.1
+        COMMAND_ERROR_IS_FATAL ANY)
+    install(FILES ${PROJECT_BINARY_DIR}/debian/XaQuorv.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1 COMPONENT demo EXCLUDE_FROM_ALL)
+endif()
 
 include(CPack)
