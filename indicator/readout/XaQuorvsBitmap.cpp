@@ -28,6 +28,14 @@ XaQuorvsBitmap::XaQuorvsBitmap(const QFont &drawingFont)
     layout.setCacheEnabled(true);   // keep the glyphs from layout to drawing
 }
 
+void XaQuorvsBitmap::setFont(const QFont &drawingFont)
+{
+    font = drawingFont;
+    metrics = QFontMetrics(drawingFont);
+    layout.setFont(drawingFont);
+    shapedValid = false;
+}
+
 bool XaQuorvsBitmap::resize(const QSize &size, qreal ratio)
 {
     if (hasSize(image, size, ratio))

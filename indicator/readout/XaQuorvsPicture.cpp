@@ -58,6 +58,12 @@ bool XaQuorvsPicture::restart(const QString &text)
     return size() != before;
 }
 
+void XaQuorvsPicture::setFont(const QFont &font)
+{
+    bitmap.setFont(font);
+    measureCharWidth();
+}
+
 void XaQuorvsPicture::forget()
 {
     needWidth = 0;

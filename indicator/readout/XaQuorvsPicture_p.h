@@ -65,6 +65,9 @@ public:
     bool restart(const QString &text);
     // Forgets the content size, as a picture never sized.
     void forget();
+    // Measures and draws in font from now on; the content size stays until
+    // the next sizing.
+    void setFont(const QFont &font);
 
     // The image at size() and `ratio` device pixels per logical pixel; a new
     // image starts as `fill`. True if it was made anew.

@@ -421,6 +421,18 @@ void XaQuorvsReadout::applySize()
     face->pictureResized(pic.size());
 }
 
+bool XaQuorvsReadout::setFont(const QFont &font)
+{
+    if (font == pic.font())
+        return false;
+    pic.setFont(font);
+    if (pic.restart(line))
+        applySize();
+    looksChanged = true;
+    redraw();
+    return true;
+}
+
 void XaQuorvsReadout::adoptPixelRatio()
 {
     const qreal ratio = face->devicePixelRatio();

@@ -125,6 +125,10 @@ public:
     // The picture and its sizing.
     const XaQuorvsPicture &picture() const { return pic; }
     QSize pictureSize() const { return pic.size(); }
+    // The drawing font. A new one lays the line out afresh: it is shown
+    // again in that font, and the grow-only size starts from it.
+    const QFont &font() const { return pic.font(); }
+    bool setFont(const QFont &font);
     // Moved to a screen of another pixel density: the same picture, drawn
     // again at the new number of device pixels.
     void adoptPixelRatio();
