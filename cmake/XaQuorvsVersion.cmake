@@ -11,11 +11,13 @@ if(NOT python_version STREQUAL "version = \"${PROJECT_VERSION}\"")
         "the project version is ${PROJECT_VERSION}")
 endif()
 
-# Gives target (the library) the header: in its include path while building,
-# and installed beside its public headers.
-function(xaquorvs_add_version_header target)
-    target_include_directories(${target} PUBLIC
-        $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>)
+# Gives the libraries named the header in their include path while building,
+# and installs it beside their public headers.
+function(xaquorvs_add_version_header)
+    foreach(target IN LISTS ARGN)
+        target_include_directories(${target} PUBLIC
+            $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>)
+    endforeach()
     install(FILES ${PROJECT_BINARY_DIR}/include/xaquorvs_version.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/XaQuorvs)
 endfunction()

@@ -68,6 +68,7 @@ enum class Step { Value, SameValue, Disconnect, WaitStale, HighLimit3, HighLimit
 
 Q_DECLARE_METATYPE(Step)
 Q_DECLARE_METATYPE(std::vector<Step>)
+Q_DECLARE_METATYPE(XaQuorvsExtended)
 
 class LiveTest : public QObject
 {
@@ -380,9 +381,10 @@ void LiveTest::states()
                  qPrintable(told));
 }
 
+// An integer, or an 80-bit value given as its bits.
 void LiveTest::limitsCompareExactly_data()
 {
-    QTest::addColumn<qint64>("value");
+    QTest::addColumn<QVariant>("value");
     QTest::addColumn<double>("low");
     QTest::addColumn<double>("high");
     QTest::addColumn<QString>("said");
@@ -390,19 +392,32 @@ void LiveTest::limitsCompareExactly_data()
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const qint64 twoTo53 = qint64(1) << 53;
     // 2^53 + 1 is no double: compared through double it would equal 2^53.
-    QTest::newRow("just above, beyond double") << twoTo53 + 1 << nan << double(twoTo53) << "above";
-    QTest::newRow("just below, beyond double") << -twoTo53 - 1 << -double(twoTo53) << nan
+    const auto integer = [](qint64 v) { return QVariant::fromValue(v); };
+    const auto bits = [](quint16 signExponent, quint64 significand) {
+        return QVariant::fromValue(XaQuorvsExtended{signExponent, significand});
+    };
+    QTest::newRow("just above, beyond double") << integer(twoTo53 + 1) << nan << double(twoTo53)
+                                               << "above";
+    QTest::newRow("just below, beyond double") << integer(-twoTo53 - 1) << -double(twoTo53) << nan
                                                << "below";
-    QTest::newRow("equal to the high limit") << twoTo53 << nan << double(twoTo53) << "";
-    QTest::newRow("negative within") << qint64(-3) << -3.5 << -2.5 << "";
-    QTest::newRow("zero below a tiny limit") << qint64(0) << 1e-300 << nan << "below";
-    QTest::newRow("largest int64 above") << std::numeric_limits<qint64>::max() << nan << 9.2e18
-                                         << "above";
+    QTest::newRow("equal to the high limit") << integer(twoTo53) << nan << double(twoTo53) << "";
+    QTest::newRow("negative within") << integer(-3) << -3.5 << -2.5 << "";
+    QTest::newRow("zero below a tiny limit") << integer(0) << 1e-300 << nan << "below";
+    QTest::newRow("largest int64 above") << integer(std::numeric_limits<qint64>::max()) << nan
+                                         << 9.2e18 << "above";
+    // 80-bit encodings that read "NAN" are beyond no limit; the ordinary
+    // negative values beside them are.
+    QTest::newRow("-3") << bits(0xC000, 0xC000000000000000) << 0.0 << nan << "below";
+    QTest::newRow("-INF") << bits(0xFFFF, 0x8000000000000000) << 0.0 << nan << "below";
+    QTest::newRow("negative unnormal") << bits(0xC000, 0x4000000000000000) << 0.0 << nan << "";
+    QTest::newRow("negative pseudo-infinity") << bits(0xFFFF, 0) << 0.0 << nan << "";
+    QTest::newRow("negative pseudo-NaN") << bits(0xFFFF, 0x4000000000000000) << 0.0 << nan << "";
+    QTest::newRow("negative denormal") << bits(0x8000, 1) << 0.0 << nan << "below";
 }
 
 void LiveTest::limitsCompareExactly()
 {
-    QFETCH(qint64, value);
+    QFETCH(QVariant, value);
     QFETCH(double, low);
     QFETCH(double, high);
     QFETCH(QString, said);
@@ -410,7 +425,10 @@ void LiveTest::limitsCompareExactly()
     XaQuorvsIndicator readout;
     readout.setLowLimit(low);
     readout.setHighLimit(high);
-    readout.setValue(value);
+    if (value.metaType() == QMetaType::fromType<XaQuorvsExtended>())
+        readout.setValue(value.value<XaQuorvsExtended>());
+    else
+        readout.setValue(value.toLongLong());
     const QString told = description(&readout);
     if (said.isEmpty())
         QCOMPARE(told, QString());

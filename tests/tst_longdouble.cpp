@@ -10,7 +10,7 @@
 #include <limits>
 #include <random>
 
-#include "XaQuorvsExtended_p.h"
+#include "XaQuorvsConversion_p.h"
 #include "indicatorfixture.h"
 
 namespace {

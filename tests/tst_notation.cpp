@@ -8,7 +8,7 @@
 
 #include <random>
 
-#include "XaQuorvsNotation_p.h"
+#include "XaQuorvsDisplayLines_p.h"
 #include "displayreference.h"
 
 using XaQuorvsText::Arithmetic;

@@ -7,9 +7,11 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
 #include <limits>
 
 #include <XaQuorvsFont_p.h>
+#include <XaQuorvsHost_p.h>
 #include <XaQuorvsIndicator.h>
 
 #include "indicatorfixture.h"
@@ -60,9 +62,23 @@ void apply(XaQuorvsIndicator &readout, Call call, const QVariant &value)
     }
 }
 
+// Counts the drawings and resizes of a readout's picture.
+struct CountingHost final : XaQuorvsHost
+{
+    void pictureResizing() override {}
+    void pictureResized(const QSize &) override { ++resizes; }
+    void pictureDrawing() override { ++drawings; }
+
+    int resizes = 0;
+    int drawings = 0;
+};
+
+using Change = std::function<void(XaQuorvsIndicator &)>;
+
 } // namespace
 
 Q_DECLARE_METATYPE(Call)
+Q_DECLARE_METATYPE(Change)
 
 class WidgetTest : public QObject
 {
@@ -86,6 +102,8 @@ private slots:
     void samePixelsAsPanelIndicator();
     void menuRecolourSignalsOnce_data();
     void menuRecolourSignalsOnce();
+    void drawsOnlyWhatChanged_data();
+    void drawsOnlyWhatChanged();
     void ownedByItsParent();
     void largerThanItsPictureShowsTheParent();
 };
@@ -312,6 +330,71 @@ void WidgetTest::digitGrouping()
     apply(readout, call, value);
     QLocale::setDefault(QLocale::c());
     QCOMPARE(readout.displayedValue(), shown);
+}
+
+// A change of the line resizes at most once and draws once; what changes
+// nothing is neither drawn nor painted, whatever the refresh rate.
+void WidgetTest::drawsOnlyWhatChanged_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<Change>("before");
+    QTest::addColumn<Change>("change");
+    QTest::addColumn<int>("drawings");
+    QTest::addColumn<int>("resizes");
+
+    const Change nothing = [](XaQuorvsIndicator &) {};
+    const Change integer = [](XaQuorvsIndicator &r) { r.setValue(1); };
+    const Change hexadecimal = [](XaQuorvsIndicator &r) {
+        r.setRadix(XaQuorvsIndicator::Hexadecimal);
+        r.setValue(1);   // "hex : 0000000000000001"
+    };
+    for (const int rate : {30, 0}) {
+        const QByteArray at = " at rate " + QByteArray::number(rate);
+        QTest::newRow("one value" + at) << rate << nothing << integer << 1 << 0;
+        QTest::newRow("floating after integer" + at)
+            << rate << integer << Change([](XaQuorvsIndicator &r) { r.setValue(1.5); }) << 1 << 0;
+        QTest::newRow("kind that shrinks" + at)
+            << rate << hexadecimal
+            << Change([](XaQuorvsIndicator &r) { r.setKind(XaQuorvsIndicator::Word); }) << 1 << 1;
+        QTest::newRow("radix that grows" + at)
+            << rate << integer
+            << Change([](XaQuorvsIndicator &r) { r.setRadix(XaQuorvsIndicator::Hexadecimal); })
+            << 1 << 1;
+        QTest::newRow("reset at the minimum" + at)
+            << rate << nothing << Change([](XaQuorvsIndicator &r) { r.reset(); }) << 0 << 0;
+        QTest::newRow("the value shown" + at) << rate << integer << Change([](XaQuorvsIndicator &r) {
+            for (int i = 0; i < 20; ++i)
+                r.setValue(1);
+        }) << 0 << 0;
+    }
+}
+
+void WidgetTest::drawsOnlyWhatChanged()
+{
+    QFETCH(int, rate);
+    QFETCH(Change, before);
+    QFETCH(Change, change);
+    QFETCH(int, drawings);
+    QFETCH(int, resizes);
+
+    XaQuorvsIndicator readout;
+    CountingHost host;
+    XaQuorvsHost::attach(&readout, &host);
+    readout.reset();
+    readout.setMaximumRefreshRate(rate);
+    readout.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&readout));
+    before(readout);
+    QTest::qWait(100);
+    host = CountingHost();
+    EventCounter paints(&readout, QEvent::Paint);
+    change(readout);
+    QTest::qWait(100);   // three refresh periods
+    QCOMPARE(host.drawings, drawings);
+    QCOMPARE(host.resizes, resizes);
+    if (drawings == 0)
+        QCOMPARE(paints.count, 0);
+    XaQuorvsHost::attach(&readout, nullptr);
 }
 
 void WidgetTest::newWidgetIsEmptyAtMinimum()

@@ -19,10 +19,10 @@
 #include <memory>
 #include <type_traits>
 
+#include "XaQuorvsExtended.h"
 #include "xaquorvs_export.h"
 
 class XaQuorvsIndicatorPrivate;
-struct XaQuorvsExtended;
 
 class XAQUORVS_EXPORT XaQuorvsIndicator : public QWidget
 {
@@ -124,8 +124,8 @@ public:
     // long double is wider than 80 bits it is rounded to 80 bits first.
     // Any thread.
     void setValue(long double value);
-    // The floating-point display of an 80-bit value given as its bits (see
-    // XaQuorvs03.h), the same on every platform. Any thread.
+    // The floating-point display of an 80-bit value given as its bits, the
+    // same on every platform. Any thread.
     void setValue(const XaQuorvsExtended &value);
     // Any other integer type goes to setValue(qint64); unsigned 64-bit values
     // above the qint64 range are shown as out of range. Any thread.

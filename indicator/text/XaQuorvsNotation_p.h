@@ -1,11 +1,10 @@
 // Number formats of the readout widget beyond the general floating-point
-// format, and figure grouping of decimal integers. Not installed: used by the
-// widget, its tests and its benchmarks.
+// format, and figure grouping of decimal integers. Not installed.
 #pragma once
 
 #include <QString>
 
-#include "XaQuorvsText_p.h"
+#include "XaQuorvsGeneralFormat_p.h"
 
 namespace XaQuorvsText {
 
@@ -51,21 +50,13 @@ struct FormattedNumber
 FormattedNumber FormatNumber(const XaQuorvsExtended &value, const NumberFormat &format,
                              const QString &decimalSeparator,
                              Arithmetic arithmetic = Arithmetic::Fastest);
+// The same, of a value already read.
+FormattedNumber FormatNumber(const Reading &reading, const NumberFormat &format,
+                             const QString &decimalSeparator,
+                             Arithmetic arithmetic = Arithmetic::Fastest);
 
 // Every run of figures 0-9 in text, in groups of three from its right end
 // with the separator between them: "dec : -1234567" -> "dec : -1,234,567".
 QString GroupFigures(const QString &text, const QString &separator);
-
-// The floating-point display in a notation, with the separators of the
-// user's regional settings: `displayed` is "dec : ", the number and, after a
-// blank, its SI prefix ("dec : 12.5 m"); `line` adds the unit suffix straight
-// after a prefix ("dec : 12.5 mV") and after one blank otherwise.
-struct DisplayLines
-{
-    QString displayed;
-    QString line;
-};
-DisplayLines FloatingDisplay(const XaQuorvsExtended &value, const NumberFormat &format,
-                             const QString &units);
 
 } // namespace XaQuorvsText

@@ -4,17 +4,22 @@
 #include <QPainter>
 #include <QTextOption>
 
-QImage XaQuorvsNewPicture(const QSize &size, qreal ratio)
+namespace {
+
+// A picture of `size` logical pixels, each `ratio` x `ratio` device pixels.
+QImage newPicture(const QSize &size, qreal ratio)
 {
     QImage image(size * ratio, QImage::Format_RGB32);
     image.setDevicePixelRatio(ratio);
     return image;
 }
 
-bool XaQuorvsHasSize(const QImage &image, const QSize &size, qreal ratio)
+bool hasSize(const QImage &image, const QSize &size, qreal ratio)
 {
     return image.devicePixelRatio() == ratio && image.size() == size * ratio;
 }
+
+} // namespace
 
 XaQuorvsBitmap::XaQuorvsBitmap(const QFont &drawingFont)
     : font(drawingFont), metrics(drawingFont)
@@ -23,10 +28,20 @@ XaQuorvsBitmap::XaQuorvsBitmap(const QFont &drawingFont)
     layout.setCacheEnabled(true);   // keep the glyphs from layout to drawing
 }
 
-void XaQuorvsBitmap::resize(const QSize &size, qreal ratio)
+void XaQuorvsBitmap::setFont(const QFont &drawingFont)
 {
-    if (!XaQuorvsHasSize(image, size, ratio))
-        image = XaQuorvsNewPicture(size, ratio);
+    font = drawingFont;
+    metrics = QFontMetrics(drawingFont);
+    layout.setFont(drawingFont);
+    shapedValid = false;
+}
+
+bool XaQuorvsBitmap::resize(const QSize &size, qreal ratio)
+{
+    if (hasSize(image, size, ratio))
+        return false;
+    image = newPicture(size, ratio);
+    return true;
 }
 
 int XaQuorvsBitmap::textWidth(const QString &text)

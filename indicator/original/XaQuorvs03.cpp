@@ -1,9 +1,10 @@
 #include "XaQuorvs03.h"
 
+#include "XaQuorvsDisplayLines_p.h"
+#include "XaQuorvsHost_p.h"
 #include "XaQuorvsIndicator.h"
-#include "XaQuorvsIndicator_p.h"
+#include "XaQuorvsPicture_p.h"
 #include "XaQuorvsQuitWatcher_p.h"
-#include "XaQuorvsText_p.h"
 
 #include <QEvent>
 #include <QFrame>
@@ -14,15 +15,39 @@
 
 namespace {
 
-constexpr int MinContentWidth = XaQuorvsIndicatorPrivate::MinContentWidth;
-constexpr int MinContentHeight = XaQuorvsIndicatorPrivate::MinContentHeight;
+constexpr int MinContentWidth = XaQuorvsPicture::MinContentWidth;
+constexpr int MinContentHeight = XaQuorvsPicture::MinContentHeight;
+using XaQuorvsText::DisplayMode;
 
 } // namespace
+
+// The image control draws, sizes and recolours the picture; the indicator
+// hosts it: it resizes the panel and the window with the picture and writes
+// the window's title before each drawing.
+class TXaQuorvs::Host final : public XaQuorvsHost
+{
+public:
+    explicit Host(TXaQuorvs *indicator) : self(indicator) {}
+
+    void pictureResizing() override { self->SetShown(false); }
+    void pictureResized(const QSize &size) override
+    {
+        self->SetShown(true);
+        if (self->FPanel)
+            self->FPanel->resize(size);
+        if (self->FForm)
+            self->FForm->resize(size);
+    }
+    void pictureDrawing() override { self->UpdateCaption(); }
+
+private:
+    TXaQuorvs *const self;
+};
 
 // ---------------------------------------------------------------------------
 // Construction, hosting and lifetime
 
-TXaQuorvs::TXaQuorvs() = default;
+TXaQuorvs::TXaQuorvs() : FHost(std::make_unique<Host>(this)) {}
 TXaQuorvs::~TXaQuorvs() = default;
 
 TXaQuorvs *TXaQuorvs::CreateFloating()
@@ -93,31 +118,17 @@ TXaQuorvs *TXaQuorvs::CreateInPanel(QFrame *panel)
 
 void TXaQuorvs::Setup()
 {
-    // The image control draws, sizes and recolours the picture; this object
-    // hosts it: it resizes the panel and the window with the picture and
-    // writes the window's title before each drawing.
-    XaQuorvsIndicatorPrivate *core = Core();
-    core->forgetSize();
-    core->beforeResize = [this] { SetShown(false); };
-    core->afterResize = [this](const QSize &size) {
-        SetShown(true);
-        if (FPanel)
-            FPanel->resize(size);
-        if (FForm)
-            FForm->resize(size);
-    };
-    core->beforeDraw = [this] { UpdateCaption(); };
-    // Synchronous: every text is drawn before the call returns.
-    core->maximumRefreshRate = 0;
-    core->removeCopyItem();
-
     FText = QStringLiteral("QUORVs - Панель");
     FCaption = QStringLiteral(" Индикатор");
     FFrameStyle = 2;
-    core->frameStyle = FForm ? 0 : FFrameStyle;   // a floating picture has no frame
-    core->backColor = QColor(90, 120, 150);
-    core->textColor = QColor(0, 255, 255);
-    FMode = 0;
+    // A floating picture has no frame.
+    FImage->setFrameStyle(FForm ? XaQuorvsIndicator::NoFrame
+                                : XaQuorvsIndicator::FrameStyle(FFrameStyle));
+    FImage->setBackgroundColor(QColor(90, 120, 150));
+    FImage->setTextColor(QColor(0, 255, 255));
+    // Synchronous from here: every text is drawn before the call returns.
+    XaQuorvsHost::attach(FImage, FHost.get());
+    FMode = quint8(DisplayMode::None);
     QString out;
     ShowText(FText, out);
     SetShown(true);
@@ -140,11 +151,6 @@ void TXaQuorvs::Release()
         delete FForm.data();
     }
     delete this;
-}
-
-XaQuorvsIndicatorPrivate *TXaQuorvs::Core() const
-{
-    return FImage ? XaQuorvsIndicatorPrivate::get(FImage.data()) : nullptr;
 }
 
 bool TXaQuorvs::eventFilter(QObject *Watched, QEvent *Event)
@@ -235,19 +241,25 @@ void TXaQuorvs::SetShown(bool Shown)
     FShown = Shown;
 }
 
-QColor TXaQuorvs::BackColor() const { return FImage ? Core()->backColor : QColor(); }
-QColor TXaQuorvs::TextColor() const { return FImage ? Core()->textColor : QColor(); }
+QColor TXaQuorvs::BackColor() const { return FImage ? FImage->backgroundColor() : QColor(); }
+QColor TXaQuorvs::TextColor() const { return FImage ? FImage->textColor() : QColor(); }
 QSize TXaQuorvs::ContentSize() const
 {
-    return FImage ? QSize(Core()->needWidth, Core()->needHeight) : QSize();
+    return FImage ? XaQuorvsHost::contentSize(FImage) : QSize();
 }
-int TXaQuorvs::CharWidthPixels() const { return FImage ? Core()->charWidthPixels : 0; }
+int TXaQuorvs::CharWidthPixels() const
+{
+    return FImage ? XaQuorvsHost::charWidthPixels(FImage) : 0;
+}
 QWidget *TXaQuorvs::Window() const { return FForm.data(); }
 QFrame *TXaQuorvs::Panel() const { return FPanel.data(); }
 QWidget *TXaQuorvs::Image() const { return FImage.data(); }
-QMenu *TXaQuorvs::Menu() const { return FImage ? Core()->menu.data() : nullptr; }
-QImage TXaQuorvs::Picture() const { return FImage ? Core()->picture : QImage(); }
-QFont TXaQuorvs::DrawingFont() const { return FImage ? Core()->bitmap->font : QFont(); }
+QMenu *TXaQuorvs::Menu() const { return FImage ? XaQuorvsHost::menu(FImage) : nullptr; }
+QImage TXaQuorvs::Picture() const { return FImage ? XaQuorvsHost::picture(FImage) : QImage(); }
+QFont TXaQuorvs::DrawingFont() const
+{
+    return FImage ? XaQuorvsHost::drawingFont(FImage) : QFont();
+}
 
 // ---------------------------------------------------------------------------
 // Text line and title
@@ -256,25 +268,25 @@ void TXaQuorvs::SetText(const QString &S)
 {
     FText = XaQuorvsText::WithUnits(S, FUnits);
     if (FImage)
-        Core()->showLine(FText);
+        XaQuorvsHost::showLine(FImage, FText);
 }
 
 void TXaQuorvs::ShowText(const QString &S, QString &Out)
 {
     const QString text = S;   // S may be FText itself, which Clear changes
-    if (FMode != 0)
+    if (FMode != quint8(DisplayMode::None))
         Clear();
     Out = text;
     SetText(Out);
-    FMode = 1;
+    FMode = quint8(DisplayMode::Text);
 }
 
 void TXaQuorvs::Clear()
 {
     FText = QStringLiteral(" ");
     if (FImage)
-        Core()->clearLine();
-    FMode = 0;
+        XaQuorvsHost::clearLine(FImage);
+    FMode = quint8(DisplayMode::None);
 }
 
 void TXaQuorvs::UpdateCaption()
@@ -306,10 +318,10 @@ void TXaQuorvs::ShowTyped(quint8 Kind, QString &Out, Format format)
 
 namespace {
 
-auto integerFormat(const XaQuorvsText::IntegerKind &kind, quint8 radix, qint64 value)
+auto integerFormat(DisplayMode mode, quint8 radix, qint64 value)
 {
-    return [&kind, radix, value](QString &out) {
-        XaQuorvsText::IntegerDisplay(kind, radix, value, out);
+    return [mode, radix, value](QString &out) {
+        XaQuorvsText::IntegerDisplay(*XaQuorvsText::IntegerKindOf(mode), radix, value, out);
     };
 }
 
@@ -317,27 +329,29 @@ auto integerFormat(const XaQuorvsText::IntegerKind &kind, quint8 radix, qint64 v
 
 void TXaQuorvs::ShowByte(quint8 Radix, QString &Out, qint64 Value)
 {
-    ShowTyped(2, Out, integerFormat(XaQuorvsText::Byte, Radix, Value));
+    ShowTyped(quint8(DisplayMode::Byte), Out, integerFormat(DisplayMode::Byte, Radix, Value));
 }
 
 void TXaQuorvs::ShowWord(quint8 Radix, QString &Out, qint64 Value)
 {
-    ShowTyped(3, Out, integerFormat(XaQuorvsText::Word, Radix, Value));
+    ShowTyped(quint8(DisplayMode::Word), Out, integerFormat(DisplayMode::Word, Radix, Value));
 }
 
 void TXaQuorvs::ShowLongWord(quint8 Radix, QString &Out, qint64 Value)
 {
-    ShowTyped(4, Out, integerFormat(XaQuorvsText::LongWord, Radix, Value));
+    ShowTyped(quint8(DisplayMode::LongWord), Out,
+              integerFormat(DisplayMode::LongWord, Radix, Value));
 }
 
 void TXaQuorvs::ShowInteger(quint8 Radix, QString &Out, qint64 Value)
 {
-    ShowTyped(5, Out, integerFormat(XaQuorvsText::Integer, Radix, Value));
+    ShowTyped(quint8(DisplayMode::Integer), Out,
+              integerFormat(DisplayMode::Integer, Radix, Value));
 }
 
 void TXaQuorvs::ShowInt64(quint8 Radix, QString &Out, qint64 Value)
 {
-    ShowTyped(6, Out, integerFormat(XaQuorvsText::Int64, Radix, Value));
+    ShowTyped(quint8(DisplayMode::Int64), Out, integerFormat(DisplayMode::Int64, Radix, Value));
 }
 
 void TXaQuorvs::ShowExtended(QString &Out, long double Value)
@@ -347,7 +361,8 @@ void TXaQuorvs::ShowExtended(QString &Out, long double Value)
 
 void TXaQuorvs::ShowExtended(QString &Out, const XaQuorvsExtended &Value)
 {
-    ShowTyped(7, Out, [Value](QString &out) { out = XaQuorvsText::FloatingDisplay(Value); });
+    ShowTyped(quint8(DisplayMode::Extended), Out,
+              [Value](QString &out) { out = XaQuorvsText::FloatingDisplay(Value); });
 }
 
 // ---------------------------------------------------------------------------
@@ -356,17 +371,17 @@ void TXaQuorvs::ShowExtended(QString &Out, const XaQuorvsExtended &Value)
 void TXaQuorvs::RequestSize(int Width, int Height)
 {
     if (FImage)
-        Core()->requestSize(Width, Height);
+        XaQuorvsHost::requestSize(FImage, Width, Height);
 }
 
 void TXaQuorvs::Redraw()
 {
     if (FImage)
-        Core()->redraw();
+        XaQuorvsHost::redraw(FImage);
 }
 
 void TXaQuorvs::MenuItemClick(QObject *Sender)
 {
     if (FImage)
-        Core()->menuItemClick(Sender);
+        XaQuorvsHost::menuItemClick(FImage, Sender);
 }

@@ -91,8 +91,8 @@ QString XaQuorvsAccessible::text(QAccessible::Text t) const
     if (t == QAccessible::Description) {
         // The widget's own description, and the states of its value.
         const QString own = QAccessibleWidget::text(t);
-        const QString states = XaQuorvsIndicatorPrivate::get(static_cast<XaQuorvsIndicator *>(widget()))
-                                   ->stateDescription();
+        const auto *readout = static_cast<const XaQuorvsIndicator *>(widget());
+        const QString states = XaQuorvsIndicatorPrivate::get(readout)->readout.stateDescription();
         if (states.isEmpty() || own.isEmpty())
             return own + states;
         return own + QStringLiteral("; ") + states;
@@ -177,8 +177,8 @@ QRect XaQuorvsAccessible::characterRect(int offset) const
     if (offset < 0 || offset >= all.size())
         return QRect();
     auto *readout = static_cast<XaQuorvsIndicator *>(widget());
-    const QFontMetrics &metrics = XaQuorvsIndicatorPrivate::get(readout)->metrics();
-    const QPoint origin = XaQuorvsIndicatorPrivate::textOrigin();
+    const QFontMetrics &metrics = XaQuorvsIndicatorPrivate::get(readout)->readout.picture().metrics();
+    const QPoint origin = XaQuorvsPicture::textOrigin();
     const int x = origin.x() + metrics.horizontalAdvance(all.left(offset));
     const QRect local(x, origin.y(), metrics.horizontalAdvance(all.at(offset)), metrics.height());
     return QRect(widget()->mapToGlobal(local.topLeft()), local.size());
@@ -188,8 +188,8 @@ int XaQuorvsAccessible::offsetAtPoint(const QPoint &point) const
 {
     const QString all = line();
     auto *readout = static_cast<XaQuorvsIndicator *>(widget());
-    const QFontMetrics &metrics = XaQuorvsIndicatorPrivate::get(readout)->metrics();
-    const QPoint local = widget()->mapFromGlobal(point) - XaQuorvsIndicatorPrivate::textOrigin();
+    const QFontMetrics &metrics = XaQuorvsIndicatorPrivate::get(readout)->readout.picture().metrics();
+    const QPoint local = widget()->mapFromGlobal(point) - XaQuorvsPicture::textOrigin();
     if (local.y() < 0 || local.y() >= metrics.height() || local.x() < 0)
         return -1;
     for (int i = 0; i < all.size(); ++i) {

@@ -10,12 +10,7 @@
 
 class QPainter;
 
-// A picture of `size` logical pixels, each `ratio` x `ratio` device pixels.
-QImage XaQuorvsNewPicture(const QSize &size, qreal ratio);
-bool XaQuorvsHasSize(const QImage &image, const QSize &size, qreal ratio);
-
-// A 24-bit picture and the font of its canvas, which is set once and never
-// changes. Sizes are logical pixels; on a high-density screen the picture
+// A 24-bit picture and the font of its canvas. Sizes are logical pixels; on a high-density screen the picture
 // holds ratio x ratio device pixels for each of them, so the text stays
 // sharp.
 class XaQuorvsBitmap
@@ -23,7 +18,8 @@ class XaQuorvsBitmap
 public:
     explicit XaQuorvsBitmap(const QFont &drawingFont);
 
-    void resize(const QSize &size, qreal ratio);
+    // True if the image was made anew; its pixels are then undefined.
+    bool resize(const QSize &size, qreal ratio);
 
     // Width of text in pixels, as QFontMetrics::horizontalAdvance gives it.
     int textWidth(const QString &text);
@@ -33,9 +29,12 @@ public:
     // just measured is not shaped again.
     void drawText(QPainter &painter, int x, int y, const QString &text);
 
+    // Another font: the next text is measured and drawn in it.
+    void setFont(const QFont &drawingFont);
+
     QImage image;
-    const QFont font;
-    const QFontMetrics metrics;
+    QFont font;
+    QFontMetrics metrics;
 
 private:
     bool layOut(const QString &text);

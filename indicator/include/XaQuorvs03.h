@@ -8,6 +8,7 @@
 // and Qt Designer, and that takes values from any thread, use that class.
 #pragma once
 
+#include "XaQuorvsExtended.h"
 #include "XaQuorvsRoutines.h"
 
 #include <QColor>
@@ -17,6 +18,8 @@
 #include <QSize>
 #include <QString>
 
+#include <memory>
+
 #include "xaquorvs_export.h"
 
 class QFont;
@@ -24,24 +27,6 @@ class QFrame;
 class QMenu;
 class QWidget;
 class XaQuorvsIndicator;
-class XaQuorvsIndicatorPrivate;
-
-// An 80-bit extended floating-point value as its bits, the value the
-// floating-point display shows on every platform: the sign in bit 15 of
-// signExponent and the biased exponent (bias 16383) in bits 0-14; the 64-bit
-// significand with its explicit integer bit (bit 63).
-struct XAQUORVS_EXPORT XaQuorvsExtended
-{
-    quint16 signExponent;
-    quint64 significand;
-
-    // The platform's long double as an 80-bit value: the bits themselves
-    // where long double is the 80-bit format, exact where it is double, and
-    // rounded to 64 significand bits (to nearest, ties to even) where it is
-    // wider: beyond the 80-bit range an infinity, below it a denormal or zero;
-    // infinities and zeros keep their sign, a NaN becomes a quiet NaN.
-    static XaQuorvsExtended fromLongDouble(long double value);
-};
 
 // What a close request on the floating window turns into.
 enum TCloseAction { caNone, caHide, caFree, caMinimize };
@@ -107,14 +92,16 @@ private:
     ~TXaQuorvs() override;
     Q_DISABLE_COPY_MOVE(TXaQuorvs)
 
+    class Host;
+
     void Setup();
     void SetShown(bool Shown);
-    XaQuorvsIndicatorPrivate *Core() const;
     template <typename Format>
     void ShowTyped(quint8 Kind, QString &Out, Format format);
 
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 
+    std::unique_ptr<Host> FHost;   // what the image control reports to
     QPointer<QWidget> FForm;
     QPointer<QFrame> FPanel;
     bool FOwnsPanel = false;

@@ -1,6 +1,6 @@
 #include "XaQuorvsNotation_p.h"
 
-#include <QLocale>
+#include "XaQuorvsRounding_p.h"
 
 namespace XaQuorvsText {
 
@@ -43,9 +43,14 @@ int engineeringPower(int power)
 FormattedNumber FormatNumber(const XaQuorvsExtended &value, const NumberFormat &format,
                              const QString &decimalSeparator, Arithmetic arithmetic)
 {
+    return FormatNumber(Read(value), format, decimalSeparator, arithmetic);
+}
+
+FormattedNumber FormatNumber(const Reading &reading, const NumberFormat &format,
+                             const QString &decimalSeparator, Arithmetic arithmetic)
+{
     if (format.notation == Notation::General)
-        return {FormatExtended(value, decimalSeparator, arithmetic), QString()};
-    const Reading reading = Read(value);
+        return {FormatExtended(reading, decimalSeparator, arithmetic), QString()};
     if (reading.type == Reading::Infinite || reading.type == Reading::NotANumber)
         return {NonFiniteText(reading), QString()};
 
@@ -128,21 +133,6 @@ QString GroupFigures(const QString &text, const QString &separator)
         i = end;
     }
     return grouped;
-}
-
-DisplayLines FloatingDisplay(const XaQuorvsExtended &value, const NumberFormat &format,
-                             const QString &units)
-{
-    const FormattedNumber number = FormatNumber(value, format, QLocale().decimalPoint());
-    DisplayLines lines;
-    lines.displayed = QStringLiteral("dec : ") + number.number;
-    if (number.prefix.isEmpty()) {
-        lines.line = WithUnits(lines.displayed, units);
-    } else {
-        lines.displayed += QLatin1Char(' ') + number.prefix;
-        lines.line = lines.displayed + units;
-    }
-    return lines;
 }
 
 } // namespace XaQuorvsText

@@ -4,7 +4,7 @@
 // Not installed: used by XaQuorvsExtended::fromLongDouble and the tests.
 #pragma once
 
-#include "XaQuorvs03.h"
+#include "XaQuorvsExtended.h"
 
 namespace XaQuorvsConversion {
 

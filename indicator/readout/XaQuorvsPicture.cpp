@@ -1,0 +1,140 @@
+#include "XaQuorvsPicture_p.h"
+
+#include "XaQuorvsRoutines.h"
+
+#include <QPainter>
+#include <QPainterPath>
+
+XaQuorvsPicture::XaQuorvsPicture(const QFont &font) : bitmap(font)
+{
+    measureCharWidth();
+}
+
+int XaQuorvsPicture::measureCharWidth()
+{
+    charWidth = bitmap.metrics.horizontalAdvance(QLatin1Char('0'));
+    return charWidth;
+}
+
+QSize XaQuorvsPicture::size() const
+{
+    return QSize(qMax(needWidth, MinContentWidth) + MarginX,
+                 qMax(needHeight, MinContentHeight) + MarginY);
+}
+
+bool XaQuorvsPicture::fit(const QString &text)
+{
+    const int spare = measureCharWidth();
+    const int h = bitmap.metrics.height();
+    const int w = bitmap.textWidth(text);
+    if (h <= needHeight && w <= needWidth)
+        return false;
+    if (h > needHeight)
+        needHeight = h;
+    if (w > needWidth)
+        needWidth = w + spare;   // one spare character on the right
+    return true;
+}
+
+bool XaQuorvsPicture::request(int width, int height)
+{
+    const int spare = measureCharWidth();
+    // The comparison is with the size as asked for, before the spare
+    // character and the minimums: asking twice for the minimum resizes twice.
+    if (height == needHeight && width == needWidth)
+        return false;
+    needHeight = qMax(height, MinContentHeight);
+    needWidth = qMax(width + spare, MinContentWidth);
+    return true;
+}
+
+bool XaQuorvsPicture::restart(const QString &text)
+{
+    const QSize before = size();
+    const int spare = measureCharWidth();
+    needHeight = MinContentHeight;
+    needWidth = qMax(MinContentWidth + spare, MinContentWidth);
+    fit(text);
+    return size() != before;
+}
+
+void XaQuorvsPicture::setFont(const QFont &font)
+{
+    bitmap.setFont(font);
+    measureCharWidth();
+}
+
+void XaQuorvsPicture::forget()
+{
+    needWidth = 0;
+    needHeight = 0;
+}
+
+bool XaQuorvsPicture::resizeImage(qreal ratio, const QColor &fill)
+{
+    if (!bitmap.resize(size(), ratio))
+        return false;
+    bitmap.image.fill(fill.rgb());
+    return true;
+}
+
+void XaQuorvsPicture::draw(const QString &line, const XaQuorvsLook &look)
+{
+    QImage &image = bitmap.image;
+    if (image.isNull())
+        return;
+    const bool alarm = look.limit != XaQuorvsLook::Limit::Within;
+    const QColor background = alarm ? look.alarmBackground : look.background;
+    QColor ink = alarm ? look.alarmText : look.text;
+    if (look.stale || !look.connected) {
+        // Dimmed halfway to the background: the value is not live.
+        ink = QColor((ink.red() + background.red()) / 2, (ink.green() + background.green()) / 2,
+                     (ink.blue() + background.blue()) / 2);
+    }
+    image.fill(background.rgb());
+    {
+        QPainter painter(&image);
+        painter.setFont(bitmap.font);
+        painter.setPen(ink);
+        // textOrigin() is the top-left corner of the text's extent.
+        bitmap.drawText(painter, textOrigin().x(), textOrigin().y(), line);
+        drawMarkers(painter, look);
+    }
+    DrawFrame(image, quint8(look.frame), 0);
+}
+
+// Shapes that tell the states apart without colour: a triangle in the left
+// margin pointing up or down beyond a limit; in the right margin a cross
+// while disconnected, else a ring while stale.
+void XaQuorvsPicture::drawMarkers(QPainter &painter, const XaQuorvsLook &look) const
+{
+    const bool beyond = look.limit != XaQuorvsLook::Limit::Within;
+    if (!beyond && look.connected && !look.stale)
+        return;
+    const QSize size = bitmap.image.deviceIndependentSize().toSize();
+    const qreal middle = size.height() / 2.0;
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QColor ink = beyond ? look.alarmText : look.text;
+    if (beyond) {
+        const bool above = look.limit == XaQuorvsLook::Limit::AboveHigh;
+        const qreal tip = above ? middle - 4 : middle + 4;
+        const qreal base = above ? middle + 3 : middle - 3;
+        QPainterPath triangle;
+        triangle.moveTo(2.5, base);
+        triangle.lineTo(9.5, base);
+        triangle.lineTo(6.0, tip);
+        triangle.closeSubpath();
+        painter.fillPath(triangle, ink);
+    }
+    if (!look.connected || look.stale) {
+        const QRectF box(size.width() - 13.5, middle - 4.5, 9, 9);
+        painter.setPen(QPen(ink, 1.5));
+        painter.setBrush(Qt::NoBrush);
+        if (!look.connected) {
+            painter.drawLine(box.topLeft(), box.bottomRight());
+            painter.drawLine(box.topRight(), box.bottomLeft());
+        } else {
+            painter.drawEllipse(box);
+        }
+    }
+}

@@ -1,0 +1,90 @@
+// The picture of a readout: one line of text on a coloured background, with
+// an optional 3D frame and markers for the states of the value, at a size
+// that grows to fit the widest and tallest line since the last restart.
+// Not installed.
+#pragma once
+
+#include "XaQuorvsBitmap_p.h"
+
+#include <QColor>
+#include <QImage>
+#include <QPoint>
+#include <QSize>
+#include <QString>
+
+class QPainter;
+
+enum class XaQuorvsFrameStyle : quint8 { None, Raised, Sunken };
+
+// How the picture looks apart from its line.
+struct XaQuorvsLook
+{
+    enum class Limit : quint8 { Within, AboveHigh, BelowLow };
+
+    QColor background;
+    QColor text;
+    QColor alarmBackground;
+    QColor alarmText;
+    XaQuorvsFrameStyle frame = XaQuorvsFrameStyle::Sunken;
+    Limit limit = Limit::Within;
+    bool stale = false;
+    bool connected = true;
+};
+
+class XaQuorvsPicture
+{
+public:
+    // Content sizes are at least this large; the picture adds the margins.
+    static constexpr int MinContentWidth = 80;
+    static constexpr int MinContentHeight = 26;
+    static constexpr int MarginX = 16;
+    static constexpr int MarginY = 8;
+    // Top-left corner of the text line in the picture.
+    static QPoint textOrigin() { return QPoint(10, 4); }
+
+    explicit XaQuorvsPicture(const QFont &font);
+
+    // The content size in force, as the sizing rule keeps it; both 0 for a
+    // picture never sized.
+    QSize contentSize() const { return QSize(needWidth, needHeight); }
+    // The picture's size in logical pixels: the content size, at least the
+    // minimum, and the margins.
+    QSize size() const;
+    // Width of "0" in the drawing font, measured again by every sizing.
+    int charWidthPixels() const { return charWidth; }
+
+    // The sizing rule. Each returns true where it changed the content size;
+    // the caller then resizes the image.
+    // Grows the content size to fit text; never shrinks.
+    bool fit(const QString &text);
+    // Sets the content size, up or down, to at least the minimum, unless
+    // width and height equal the content size as it stands.
+    bool request(int width, int height);
+    // The content size of a clear line (a request of the minimum) grown to
+    // fit text, in one step; true only where the picture's size changes.
+    bool restart(const QString &text);
+    // Forgets the content size, as a picture never sized.
+    void forget();
+    // Measures and draws in font from now on; the content size stays until
+    // the next sizing.
+    void setFont(const QFont &font);
+
+    // The image at size() and `ratio` device pixels per logical pixel; a new
+    // image starts as `fill`. True if it was made anew.
+    bool resizeImage(qreal ratio, const QColor &fill);
+    // Draws the whole picture: background, line, markers and frame.
+    void draw(const QString &line, const XaQuorvsLook &look);
+
+    const QImage &image() const { return bitmap.image; }
+    const QFont &font() const { return bitmap.font; }
+    const QFontMetrics &metrics() const { return bitmap.metrics; }
+
+private:
+    int measureCharWidth();
+    void drawMarkers(QPainter &painter, const XaQuorvsLook &look) const;
+
+    XaQuorvsBitmap bitmap;
+    int needWidth = 0;
+    int needHeight = 0;
+    int charWidth = 0;
+};

@@ -1,0 +1,629 @@
+#include "XaQuorvsReadout_p.h"
+
+#include "XaQuorvsConversion_p.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QLocale>
+#include <QThread>
+
+#include <cmath>
+#include <limits>
+#include <utility>
+
+#ifdef XAQUORVS_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
+
+namespace {
+
+using XaQuorvsText::DisplayMode;
+using XaQuorvsText::Reading;
+
+// Posted to the readout when a value from another thread waits.
+QEvent::Type deliveryEventType()
+{
+    static const int type = QEvent::registerEventType();
+    return QEvent::Type(type);
+}
+
+// Qt's event queue hands an event to the receiver after it was posted, but
+// Qt is not built with ThreadSanitizer, which therefore cannot see that
+// order; in a build with it these tell it. Nothing otherwise.
+void postingEvent(XaQuorvsReadout *receiver)
+{
+#ifdef XAQUORVS_THREAD_SANITIZER
+    __tsan_release(receiver);
+#else
+    Q_UNUSED(receiver);
+#endif
+}
+
+void receivedEvent(XaQuorvsReadout *receiver)
+{
+#ifdef XAQUORVS_THREAD_SANITIZER
+    __tsan_acquire(receiver);
+#else
+    Q_UNUSED(receiver);
+#endif
+}
+
+Reading readingOf(double value)
+{
+    return XaQuorvsText::Read(XaQuorvsConversion::fromDouble(value));
+}
+
+bool sameLimit(double a, double b)
+{
+    return a == b || (std::isnan(a) && std::isnan(b));
+}
+
+// Sets one setting; false when nothing changed.
+template <typename T>
+bool change(T &setting, const T &value)
+{
+    if (setting == value)
+        return false;
+    setting = value;
+    return true;
+}
+
+} // namespace
+
+XaQuorvsReadout::XaQuorvsReadout(XaQuorvsReadoutFace *readoutFace, const QFont &font,
+                                 QObject *parent)
+    : QObject(parent),
+      face(readoutFace),
+      pic(font),
+      low(std::numeric_limits<double>::quiet_NaN()),
+      high(std::numeric_limits<double>::quiet_NaN()),
+      lowReading(readingOf(low)),
+      highReading(readingOf(high))
+{
+    currentLook.background = QColor(90, 120, 150);
+    currentLook.text = QColor(0, 255, 255);
+    currentLook.alarmBackground = QColor(160, 0, 0);
+    currentLook.alarmText = QColor(255, 255, 0);
+    refreshTimer.setSingleShot(true);
+    connect(&refreshTimer, &QTimer::timeout, this, &XaQuorvsReadout::refresh);
+    staleTimer.setSingleShot(true);
+    connect(&staleTimer, &QTimer::timeout, this, &XaQuorvsReadout::checkStale);
+    sinceValue.start();
+}
+
+XaQuorvsReadout::~XaQuorvsReadout() = default;
+
+// ---------------------------------------------------------------------------
+// Values from any thread
+
+void XaQuorvsReadout::give(Value value)
+{
+    if (QThread::currentThread() == thread()) {
+        {
+            // A value still waiting from another thread is older: drop it.
+            const std::lock_guard<std::mutex> lock(inboxMutex);
+            inbox.type = Value::Nothing;
+        }
+        held = std::move(value);
+        valueArrived();
+        return;
+    }
+    bool post = false;
+    {
+        const std::lock_guard<std::mutex> lock(inboxMutex);
+        inbox = std::move(value);
+        post = !inboxPosted;
+        inboxPosted = true;
+    }
+    // One delivery at a time: until the readout's thread has taken the
+    // value, later values only replace it. What this call reads of the
+    // readout it reads before the posting, which orders all of it before the
+    // handling of the delivery.
+    if (post) {
+        auto *delivery = new QEvent(deliveryEventType());
+        postingEvent(this);
+        QCoreApplication::postEvent(this, delivery);
+    }
+}
+
+void XaQuorvsReadout::customEvent(QEvent *event)
+{
+    receivedEvent(this);
+    if (event->type() == deliveryEventType())
+        scheduleRefresh();   // a value from another thread waits
+}
+
+void XaQuorvsReadout::scheduleRefresh()
+{
+    const qint64 period = refreshPeriod();
+    if (!sinceDrawing.isValid() || sinceDrawing.elapsed() >= period)
+        refresh();
+    else if (!refreshTimer.isActive())
+        refreshTimer.start(int(period - sinceDrawing.elapsed()));
+}
+
+bool XaQuorvsReadout::valueWaiting()
+{
+    const std::lock_guard<std::mutex> lock(inboxMutex);
+    return inboxPosted;
+}
+
+void XaQuorvsReadout::takeInbox()
+{
+    Value value;
+    {
+        const std::lock_guard<std::mutex> lock(inboxMutex);
+        inboxPosted = false;
+        if (inbox.type == Value::Nothing)
+            return;
+        value = std::move(inbox);
+        inbox = Value();
+    }
+    held = std::move(value);
+    valueArrived();
+}
+
+void XaQuorvsReadout::refresh()
+{
+    takeInbox();   // shows the value; its drawing is due now
+    if (drawingDue())
+        redraw();
+}
+
+void XaQuorvsReadout::reset()
+{
+    held = Value();
+    heldIsNumber = false;
+    updateLimit();
+    mode = DisplayMode::None;
+    line = QStringLiteral(" ");
+    drawLine(pic.restart(line));
+    publish(QString(), QString());
+}
+
+// ---------------------------------------------------------------------------
+// The line for a value
+
+// Any value ends the stale and the disconnected state and starts the stale
+// time again; then the line shows it, with the states it has now.
+void XaQuorvsReadout::valueArrived()
+{
+    sinceValue.start();
+    if (staleMilliseconds > 0 && !staleTimer.isActive())
+        staleTimer.start(staleMilliseconds);
+    // The number is read once, for the limits and for the text.
+    XaQuorvsExtended number{0, 0};
+    heldIsNumber = true;
+    switch (held.type) {
+    case Value::Integer:
+        number = XaQuorvsConversion::fromInteger(held.integer);
+        break;
+    case Value::Unsigned:
+        number = XaQuorvsConversion::fromUnsigned(held.unsignedInteger);
+        break;
+    case Value::Floating:
+        number = held.floating;
+        break;
+    default:
+        heldIsNumber = false;
+        break;
+    }
+    heldReading = heldIsNumber ? XaQuorvsText::Read(number) : Reading();
+    setStale(false);
+    updateConnected(true);
+    updateLimit();
+    showHeld();
+}
+
+void XaQuorvsReadout::showHeld()
+{
+    switch (held.type) {
+    case Value::Nothing:
+        break;
+    case Value::Integer:
+        showInteger(held.integer);
+        break;
+    case Value::Unsigned:
+        showUnsigned(held.unsignedInteger);
+        break;
+    case Value::Floating:
+        showFloating(heldReading);
+        break;
+    case Value::Text:
+        showDisplay(DisplayMode::Text, held.text);
+        break;
+    }
+}
+
+QString XaQuorvsReadout::decimalText(const QString &text) const
+{
+    return grouping ? XaQuorvsText::GroupFigures(text, QLocale().groupSeparator()) : text;
+}
+
+void XaQuorvsReadout::showFloating(const Reading &reading)
+{
+    const XaQuorvsText::DisplayLines lines =
+        XaQuorvsText::FloatingDisplay(reading, format, unitsText);
+    showDisplay(DisplayMode::Extended, lines.displayed, lines.line);
+}
+
+void XaQuorvsReadout::showInteger(qint64 value)
+{
+    if (integerMode == DisplayMode::Text) {
+        showDisplay(DisplayMode::Text, decimalText(QString::number(value)));
+    } else if (integerMode == DisplayMode::Extended) {
+        showFloating(heldReading);   // the integer's own reading
+    } else {
+        QString out;
+        XaQuorvsText::IntegerDisplay(*XaQuorvsText::IntegerKindOf(integerMode), radixCode, value,
+                                     out);
+        showDisplay(integerMode, radixCode == 0 ? decimalText(out) : out);
+    }
+}
+
+void XaQuorvsReadout::showUnsigned(quint64 value)
+{
+    if (value <= quint64(std::numeric_limits<qint64>::max()))
+        showInteger(qint64(value));
+    else if (integerMode == DisplayMode::Text)
+        showDisplay(DisplayMode::Text, decimalText(QString::number(value)));
+    else if (integerMode == DisplayMode::Extended)
+        showFloating(heldReading);
+    else
+        showDisplay(integerMode, QStringLiteral("out range"));   // above every range
+}
+
+void XaQuorvsReadout::showDisplay(DisplayMode displayMode, const QString &displayed)
+{
+    showDisplay(displayMode, displayed, XaQuorvsText::WithUnits(displayed, unitsText));
+}
+
+void XaQuorvsReadout::showDisplay(DisplayMode displayMode, const QString &displayed,
+                                  const QString &text)
+{
+    line = text;
+    drawLine(displayMode != mode ? pic.restart(line) : pic.fit(line));
+    mode = displayMode;
+    publish(text, displayed);
+}
+
+void XaQuorvsReadout::publish(const QString &text, const QString &displayed)
+{
+    const bool textChange = text != shownText;
+    const bool valueChange = displayed != shownValue;
+    shownText = text;
+    shownValue = displayed;
+    if (textChange)
+        Q_EMIT textChanged(text);
+    if (valueChange)
+        Q_EMIT displayedValueChanged(displayed);
+}
+
+// ---------------------------------------------------------------------------
+// Settings of the line
+
+bool XaQuorvsReadout::setUnits(const QString &units)
+{
+    if (!change(unitsText, units))
+        return false;
+    showHeld();
+    return true;
+}
+
+bool XaQuorvsReadout::setKind(DisplayMode kind)
+{
+    if (kind == DisplayMode::None || !change(integerMode, kind))
+        return false;
+    // A new kind starts afresh from the minimum size.
+    mode = DisplayMode::None;
+    showHeld();
+    return true;
+}
+
+bool XaQuorvsReadout::setRadix(quint8 radix)
+{
+    if (radix > 2 || !change(radixCode, radix))
+        return false;
+    showHeld();
+    return true;
+}
+
+bool XaQuorvsReadout::setNotation(XaQuorvsText::Notation notation)
+{
+    if (!change(format.notation, notation))
+        return false;
+    showHeld();
+    return true;
+}
+
+bool XaQuorvsReadout::setDecimals(int decimals)
+{
+    if (!change(format.decimals, qBound(0, decimals, XaQuorvsText::MaxDecimals)))
+        return false;
+    showHeld();
+    return true;
+}
+
+bool XaQuorvsReadout::setSignificantFigures(int figures)
+{
+    if (!change(format.significantFigures, qBound(XaQuorvsText::MinSignificantFigures, figures,
+                                                  XaQuorvsText::MaxSignificantFigures)))
+        return false;
+    showHeld();
+    return true;
+}
+
+bool XaQuorvsReadout::setDigitGrouping(bool on)
+{
+    if (!change(grouping, on))
+        return false;
+    showHeld();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Settings of the look
+
+// The colours and the frame a person chooses show at once; the alarm
+// colours with the next drawing the rate allows.
+bool XaQuorvsReadout::setTextColor(const QColor &color)
+{
+    if (!change(currentLook.text, color))
+        return false;
+    looksChanged = true;
+    redraw();
+    return true;
+}
+
+bool XaQuorvsReadout::setBackgroundColor(const QColor &color)
+{
+    if (!change(currentLook.background, color))
+        return false;
+    looksChanged = true;
+    redraw();
+    return true;
+}
+
+bool XaQuorvsReadout::setAlarmTextColor(const QColor &color)
+{
+    if (!change(currentLook.alarmText, color))
+        return false;
+    looksChanged = true;
+    requestDraw();
+    return true;
+}
+
+bool XaQuorvsReadout::setAlarmBackgroundColor(const QColor &color)
+{
+    if (!change(currentLook.alarmBackground, color))
+        return false;
+    looksChanged = true;
+    requestDraw();
+    return true;
+}
+
+bool XaQuorvsReadout::setFrameStyle(XaQuorvsFrameStyle style)
+{
+    if (style > XaQuorvsFrameStyle::Sunken || !change(currentLook.frame, style))
+        return false;
+    looksChanged = true;
+    redraw();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Sizing and drawing
+
+void XaQuorvsReadout::applySize()
+{
+    face->pictureResizing();
+    pic.resizeImage(face->devicePixelRatio(), currentLook.background);
+    face->pictureResized(pic.size());
+}
+
+bool XaQuorvsReadout::setFont(const QFont &font)
+{
+    if (font == pic.font())
+        return false;
+    pic.setFont(font);
+    if (pic.restart(line))
+        applySize();
+    looksChanged = true;
+    redraw();
+    return true;
+}
+
+void XaQuorvsReadout::adoptPixelRatio()
+{
+    const qreal ratio = face->devicePixelRatio();
+    if (pic.image().isNull() || pic.image().devicePixelRatio() == ratio)
+        return;
+    pic.resizeImage(ratio, currentLook.background);
+    redraw();
+}
+
+void XaQuorvsReadout::drawLine(bool resized)
+{
+    if (resized) {
+        applySize();
+        redraw();   // a picture of a new size is drawn at once, never empty
+    } else {
+        requestDraw();
+    }
+}
+
+void XaQuorvsReadout::showLineNow(const QString &text)
+{
+    line = text;
+    if (pic.fit(line))
+        applySize();
+    redraw();
+}
+
+void XaQuorvsReadout::clearLineNow()
+{
+    line = QStringLiteral(" ");
+    requestSize(XaQuorvsPicture::MinContentWidth, XaQuorvsPicture::MinContentHeight);
+    redraw();
+}
+
+void XaQuorvsReadout::requestSize(int width, int height)
+{
+    if (pic.request(width, height))
+        applySize();
+}
+
+void XaQuorvsReadout::redraw()
+{
+    // The drawing that waited for the rate happens now. A value from another
+    // thread that waits for the refresh timer keeps its turn, one period
+    // from this drawing: no later delivery would take it.
+    refreshTimer.stop();
+    if (valueWaiting())
+        refreshTimer.start(int(refreshPeriod()));
+    if (pic.image().isNull())
+        return;
+    face->pictureDrawing();
+    pic.draw(line, currentLook);
+    drawnLine = line;
+    looksChanged = false;
+    sinceDrawing.start();
+    face->pictureDrawn(line);
+}
+
+void XaQuorvsReadout::requestDraw()
+{
+    if (!drawingDue())
+        return;
+    const qint64 period = refreshPeriod();
+    if (period <= 0 || !sinceDrawing.isValid() || sinceDrawing.elapsed() >= period)
+        redraw();
+    else if (!refreshTimer.isActive())
+        refreshTimer.start(int(period - sinceDrawing.elapsed()));
+}
+
+qint64 XaQuorvsReadout::refreshPeriod() const
+{
+    return refreshRate > 0 ? 1000 / refreshRate : 0;
+}
+
+bool XaQuorvsReadout::setMaximumRefreshRate(int rate)
+{
+    if (!change(refreshRate, qMax(rate, 0)))
+        return false;
+    scheduleRefresh();
+    return true;
+}
+
+// ---------------------------------------------------------------------------
+// Stale, disconnected, limits
+
+bool XaQuorvsReadout::setStaleTimeout(int milliseconds)
+{
+    if (!change(staleMilliseconds, qMax(milliseconds, 0)))
+        return false;
+    sinceValue.start();
+    staleTimer.stop();
+    if (staleMilliseconds > 0)
+        staleTimer.start(staleMilliseconds);
+    setStale(false);
+    requestDraw();
+    return true;
+}
+
+// The stale timer runs from the first value after it was started, not from
+// the last, so that a busy feed never restarts it: on time-out it waits for
+// the rest of the period since the last value.
+void XaQuorvsReadout::checkStale()
+{
+    if (staleMilliseconds <= 0)
+        return;
+    const qint64 left = staleMilliseconds - sinceValue.elapsed();
+    if (left > 0) {
+        staleTimer.start(int(left));
+    } else {
+        setStale(true);
+        requestDraw();
+    }
+}
+
+void XaQuorvsReadout::setStale(bool isStale)
+{
+    if (!change(currentLook.stale, isStale))
+        return;
+    stateChanged();
+    Q_EMIT staleChanged(isStale);
+}
+
+void XaQuorvsReadout::setConnected(bool isConnected)
+{
+    updateConnected(isConnected);
+    requestDraw();
+}
+
+void XaQuorvsReadout::updateConnected(bool isConnected)
+{
+    if (!change(currentLook.connected, isConnected))
+        return;
+    stateChanged();
+    Q_EMIT connectedChanged(isConnected);
+}
+
+bool XaQuorvsReadout::setLowLimit(double limit)
+{
+    if (sameLimit(limit, low))
+        return false;
+    low = limit;
+    lowReading = readingOf(limit);
+    updateLimit();
+    requestDraw();
+    return true;
+}
+
+bool XaQuorvsReadout::setHighLimit(double limit)
+{
+    if (sameLimit(limit, high))
+        return false;
+    high = limit;
+    highReading = readingOf(limit);
+    updateLimit();
+    requestDraw();
+    return true;
+}
+
+// Compares the number as the text reads it: a value that reads "NAN" is
+// beyond no limit, and a NaN limit is no limit.
+void XaQuorvsReadout::updateLimit()
+{
+    Limit now = Limit::Within;
+    if (heldIsNumber) {
+        if (XaQuorvsText::Compare(heldReading, highReading) == 1)
+            now = Limit::AboveHigh;
+        else if (XaQuorvsText::Compare(heldReading, lowReading) == -1)
+            now = Limit::BelowLow;
+    }
+    if (change(currentLook.limit, now))
+        stateChanged();
+}
+
+// A state began or ended: the picture is to be drawn again, and the face
+// tells assistive technology.
+void XaQuorvsReadout::stateChanged()
+{
+    looksChanged = true;
+    face->statesChanged();
+}
+
+QString XaQuorvsReadout::stateDescription() const
+{
+    QStringList parts;
+    if (!currentLook.connected)
+        parts << tr("disconnected: the value is not live");
+    else if (currentLook.stale)
+        parts << tr("stale: no new value for %n ms", nullptr, staleMilliseconds);
+    if (currentLook.limit == Limit::AboveHigh)
+        parts << tr("above the high limit %1").arg(QLocale().toString(high));
+    else if (currentLook.limit == Limit::BelowLow)
+        parts << tr("below the low limit %1").arg(QLocale().toString(low));
+    return parts.join(QStringLiteral("; "));
+}

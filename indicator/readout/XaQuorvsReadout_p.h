@@ -1,0 +1,237 @@
+// The readout without a face: the value it shows and the states of that
+// value, the line for it, and the picture of that line. A face (the widget,
+// the Qt Quick item) shows the picture and forwards what a person does.
+// Not installed.
+//
+// Threads: give() may be called from any thread, at any rate; everything else
+// belongs to the thread the readout lives in (the GUI thread).
+#pragma once
+
+#include "XaQuorvsDisplayLines_p.h"
+#include "XaQuorvsExtended.h"
+#include "XaQuorvsPicture_p.h"
+#include "XaQuorvsReading_p.h"
+
+#include <QColor>
+#include <QElapsedTimer>
+#include <QObject>
+#include <QString>
+#include <QTimer>
+
+#include <mutex>
+
+#if defined(__SANITIZE_THREAD__)
+#define XAQUORVS_THREAD_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define XAQUORVS_THREAD_SANITIZER
+#endif
+#endif
+
+// What the readout needs of the face that shows it. Every call comes on the
+// readout's thread.
+class XaQuorvsReadoutFace
+{
+public:
+    // Device pixels per logical pixel where the face shows the picture.
+    virtual qreal devicePixelRatio() const = 0;
+    // Around each change of the picture's size (logical pixels).
+    virtual void pictureResizing() {}
+    virtual void pictureResized(const QSize &size) = 0;
+    // Before each drawing, and after it with the line drawn.
+    virtual void pictureDrawing() {}
+    virtual void pictureDrawn(const QString &line) = 0;
+    // Stale, connected or a limit began or ended.
+    virtual void statesChanged() {}
+
+protected:
+    ~XaQuorvsReadoutFace() = default;
+};
+
+class XaQuorvsReadout : public QObject
+{
+    Q_OBJECT
+
+public:
+    using DisplayMode = XaQuorvsText::DisplayMode;
+    using Limit = XaQuorvsLook::Limit;
+
+    // A value as given to one of the faces' setValue overloads or setText.
+    struct Value
+    {
+        enum Type { Nothing, Integer, Unsigned, Floating, Text };
+        Type type = Nothing;
+        qint64 integer = 0;
+        quint64 unsignedInteger = 0;
+        XaQuorvsExtended floating{0, 0};
+        QString text;
+    };
+
+    XaQuorvsReadout(XaQuorvsReadoutFace *face, const QFont &font, QObject *parent = nullptr);
+    ~XaQuorvsReadout() override;
+
+    // Takes a value from any thread: on the readout's thread it is shown at
+    // once; from another thread it waits, latest only, and one delivery is
+    // posted for it.
+    void give(Value value);
+    // Back to no value and an empty line at the minimum size.
+    void reset();
+
+    // The settings. Each setter returns true where the setting changed; the
+    // face then tells its users. A setting of the line shows the last value
+    // again; a setting of the look draws again.
+    const QString &units() const { return unitsText; }
+    bool setUnits(const QString &units);
+    // How an integer is shown: DisplayMode::Text, one of the integer modes,
+    // or DisplayMode::Extended.
+    DisplayMode kind() const { return integerMode; }
+    bool setKind(DisplayMode kind);
+    // 0 decimal, 1 hexadecimal, 2 groups of 4 bits.
+    quint8 radix() const { return radixCode; }
+    bool setRadix(quint8 radix);
+    const XaQuorvsText::NumberFormat &numberFormat() const { return format; }
+    bool setNotation(XaQuorvsText::Notation notation);
+    bool setDecimals(int decimals);             // clamped to 0..MaxDecimals
+    bool setSignificantFigures(int figures);    // clamped to the figures allowed
+    bool digitGrouping() const { return grouping; }
+    bool setDigitGrouping(bool grouping);
+
+    const XaQuorvsLook &look() const { return currentLook; }
+    bool setTextColor(const QColor &color);
+    bool setBackgroundColor(const QColor &color);
+    bool setAlarmTextColor(const QColor &color);
+    bool setAlarmBackgroundColor(const QColor &color);
+    bool setFrameStyle(XaQuorvsFrameStyle style);
+
+    int maximumRefreshRate() const { return refreshRate; }
+    bool setMaximumRefreshRate(int rate);   // at least 0
+    int staleTimeout() const { return staleMilliseconds; }
+    bool setStaleTimeout(int milliseconds);   // at least 0
+    bool isStale() const { return currentLook.stale; }
+    bool isConnected() const { return currentLook.connected; }
+    void setConnected(bool connected);
+    double lowLimit() const { return low; }
+    bool setLowLimit(double limit);
+    double highLimit() const { return high; }
+    bool setHighLimit(double limit);
+    Limit limit() const { return currentLook.limit; }
+    // Stale, disconnected and beyond a limit, in words; empty while none.
+    QString stateDescription() const;
+
+    // The line shown, with and without the unit suffix; empty after reset().
+    const QString &text() const { return shownText; }
+    const QString &displayedValue() const { return shownValue; }
+
+    // The picture and its sizing.
+    const XaQuorvsPicture &picture() const { return pic; }
+    QSize pictureSize() const { return pic.size(); }
+    // The drawing font. A new one lays the line out afresh: it is shown
+    // again in that font, and the grow-only size starts from it.
+    const QFont &font() const { return pic.font(); }
+    bool setFont(const QFont &font);
+    // Moved to a screen of another pixel density: the same picture, drawn
+    // again at the new number of device pixels.
+    void adoptPixelRatio();
+
+    // A host that shows lines of its own, synchronously, as the original
+    // indicator does: the line is set as given, fitted and drawn at once.
+    void showLineNow(const QString &line);
+    // One blank at the content size of a request of the minimum, drawn.
+    void clearLineNow();
+    // Sets the content size, up or down, to at least the minimum.
+    void requestSize(int width, int height);
+    // Draws the whole picture again, now.
+    void redraw();
+    // Forgets the content size, as a readout that has never been sized.
+    void forgetSize() { pic.forget(); }
+
+Q_SIGNALS:
+    void textChanged(const QString &text);
+    void displayedValueChanged(const QString &value);
+    void staleChanged(bool stale);
+    void connectedChanged(bool connected);
+
+protected:
+    void customEvent(QEvent *event) override;
+
+private:
+    // The line for the held value and its display mode: a display of
+    // another mode starts again from the minimum size, one of the same mode
+    // only ever grows. Resizes at most once and draws once.
+    void showHeld();
+    void showInteger(qint64 value);
+    void showUnsigned(quint64 value);
+    void showFloating(const XaQuorvsText::Reading &reading);
+    QString decimalText(const QString &text) const;
+    void showDisplay(DisplayMode mode, const QString &displayed);
+    void showDisplay(DisplayMode mode, const QString &displayed, const QString &line);
+    void publish(const QString &text, const QString &displayed);
+
+    void applySize();
+    // After a new line: drawn at once where the picture was resized, else
+    // as requestDraw() allows.
+    void drawLine(bool resized);
+    // Draws when the refresh rate allows, and only if the line or the look
+    // changed since the last drawing.
+    void requestDraw();
+    bool drawingDue() const { return line != drawnLine || looksChanged; }
+    qint64 refreshPeriod() const;
+    // The latest value from other threads and the drawing now, or when the
+    // rate allows.
+    void scheduleRefresh();
+    // The delivery of a value from another thread, and the refresh timer:
+    // the latest value, then the drawing that waited for the rate.
+    void refresh();
+    bool valueWaiting();
+    void takeInbox();
+
+    // The states of the value.
+    void valueArrived();
+    void checkStale();
+    void setStale(bool stale);
+    void updateConnected(bool connected);
+    void updateLimit();
+    void stateChanged();
+
+    XaQuorvsReadoutFace *const face;
+    XaQuorvsPicture pic;
+    XaQuorvsLook currentLook;
+
+    // The line.
+    QString line = QStringLiteral(" ");
+    DisplayMode mode = DisplayMode::None;
+    QString unitsText;
+    DisplayMode integerMode = DisplayMode::Int64;
+    quint8 radixCode = 0;
+    XaQuorvsText::NumberFormat format;
+    bool grouping = false;
+    QString shownText;
+    QString shownValue;
+
+    // The value, and its number as the displays read it.
+    Value held;
+    bool heldIsNumber = false;
+    XaQuorvsText::Reading heldReading;
+
+    // Refreshing: the line drawn last, and when.
+    int refreshRate = 30;
+    QString drawnLine;
+    bool looksChanged = true;   // colours, frame or state changed since
+    QElapsedTimer sinceDrawing;
+    QTimer refreshTimer;
+
+    // Values from other threads, the latest only. A standard mutex, so that
+    // ThreadSanitizer sees the locking.
+    std::mutex inboxMutex;
+    Value inbox;               // guarded by inboxMutex
+    bool inboxPosted = false;  // guarded by inboxMutex
+
+    // The states that say the value is not live, and the limits.
+    int staleMilliseconds = 0;
+    QElapsedTimer sinceValue;
+    QTimer staleTimer;
+    double low;
+    double high;
+    XaQuorvsText::Reading lowReading;
+    XaQuorvsText::Reading highReading;
+};

@@ -1,0 +1,48 @@
+// The inside of the readout widget: the readout it shows, its colour menu,
+// and the host that places it, if any. Not installed.
+#pragma once
+
+#include "XaQuorvsIndicator.h"
+#include "XaQuorvsReadout_p.h"
+
+#include <QPointer>
+
+class QMenu;
+class XaQuorvsHost;
+
+class XaQuorvsIndicatorPrivate final : public XaQuorvsReadoutFace
+{
+public:
+    explicit XaQuorvsIndicatorPrivate(XaQuorvsIndicator *owner);
+
+    static XaQuorvsIndicatorPrivate *get(XaQuorvsIndicator *widget) { return widget->d.get(); }
+    static const XaQuorvsIndicatorPrivate *get(const XaQuorvsIndicator *widget)
+    {
+        return widget->d.get();
+    }
+
+    // XaQuorvsReadoutFace
+    qreal devicePixelRatio() const override;
+    void pictureResizing() override;
+    void pictureResized(const QSize &size) override;
+    void pictureDrawing() override;
+    void pictureDrawn(const QString &line) override;
+    void statesChanged() override;
+
+    // Marks the widget opaque while its picture covers it.
+    void updateOpaque();
+    void menuItemClick(QObject *sender);
+    // Drops the copy item and its shortcut.
+    void removeCopyItem();
+    void copyLine() const;
+
+    XaQuorvsIndicator *const q;
+    XaQuorvsReadout readout;
+    QPointer<QMenu> menu;
+    XaQuorvsHost *host = nullptr;
+
+private:
+    void createMenu();
+    void setAccessibleLine(const QString &text);
+    QColor pickColor(const QColor &colour);
+};
