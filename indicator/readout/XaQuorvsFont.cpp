@@ -19,12 +19,29 @@ QString XaQuorvsTahomaFamily()
     return family;
 }
 
-QFont XaQuorvsDrawingFont()
+namespace {
+
+// Points at the primary screen's logical resolution, in whole pixels.
+int pixelsOf(qreal points)
 {
-    constexpr int points = 14;
     const QScreen *screen = QGuiApplication::primaryScreen();
     const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return qMax(1, qRound(points * dpi / 72.0));
+}
+
+} // namespace
+
+QFont XaQuorvsDrawingFont()
+{
     QFont font(XaQuorvsTahomaFamily());
-    font.setPixelSize(qMax(1, qRound(points * dpi / 72.0)));
+    font.setPixelSize(pixelsOf(14));
+    return font;
+}
+
+QFont XaQuorvsReadoutFont(const QFont &faceFont)
+{
+    QFont font = faceFont.resolve(XaQuorvsDrawingFont());
+    if (font.pixelSize() <= 0 && font.pointSizeF() > 0)
+        font.setPixelSize(pixelsOf(font.pointSizeF()));
     return font;
 }
