@@ -101,8 +101,7 @@ void FontTest::pictureScalesWithTheFont_data()
     bold.setPixelSize(40);
     bold.setBold(true);
     QTest::newRow("40 px bold") << true << bold << 40 << drawing.family();
-    QFont family(QStringLiteral("DejaVu Sans"));
-    family.setResolveMask(QFont::FamilyResolved);
+    const QFont family(QStringLiteral("DejaVu Sans"));   // sets the family alone
     QTest::newRow("family only") << true << family << drawing.pixelSize() << "DejaVu Sans";
 }
 
@@ -164,6 +163,7 @@ void FontTest::newFontKeepsTheValue()
     // showing the same line.
     readout.setFont(QFont());
     XaQuorvsIndicator fresh;
+    fresh.setMaximumRefreshRate(0);   // drawn at once, however soon after its first drawing
     fresh.setKind(XaQuorvsIndicator::Word);
     fresh.setRadix(XaQuorvsIndicator::Hexadecimal);
     fresh.setValue(0x12);

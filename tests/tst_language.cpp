@@ -74,9 +74,10 @@ class LanguageTest : public QObject
 
 private slots:
     void initTestCase();
+    // First: no readout exists yet when the program installs its translator.
+    void programTranslatorWins();
     void menuAndSpokenStates();
     void originalMenuUnchanged();
-    void programTranslatorWins();
 
 private:
     QString language;
@@ -134,16 +135,27 @@ void LanguageTest::originalMenuUnchanged()
     QCOMPARE(items.at(0)->text(), QStringLiteral("Цвет текста"));
 }
 
-// A translator the program installs after the library's catalogue comes
-// first, and the menu follows it at once; removed, the catalogue is back.
+// A translator the program installs comes before the library's catalogue,
+// which the application loaded as it started: also when the program installs
+// it before it makes its first readout, and when the readout already shows
+// its menu (which follows at once). Removed, the catalogue is back.
 void LanguageTest::programTranslatorWins()
 {
-    XaQuorvsIndicator readout;
-    QMenu *menu = XaQuorvsHost::menu(&readout);
     ProgramTranslator translator;
     QVERIFY(QCoreApplication::installTranslator(&translator));
+    {
+        XaQuorvsIndicator first;
+        QMenu *menu = XaQuorvsHost::menu(&first);
+        QCOMPARE(itemText(menu, "M_COPY"), QStringLiteral("Copy the line"));
+        QCOMPARE(itemText(menu, "M_TXT"), expected.textColour);
+    }
+    QCoreApplication::removeTranslator(&translator);
+
+    XaQuorvsIndicator readout;
+    QMenu *menu = XaQuorvsHost::menu(&readout);
+    QCOMPARE(itemText(menu, "M_COPY"), expected.copy);
+    QVERIFY(QCoreApplication::installTranslator(&translator));
     QTRY_COMPARE(itemText(menu, "M_COPY"), QStringLiteral("Copy the line"));
-    QCOMPARE(itemText(menu, "M_TXT"), expected.textColour);
     QCoreApplication::removeTranslator(&translator);
     QTRY_COMPARE(itemText(menu, "M_COPY"), expected.copy);
 }

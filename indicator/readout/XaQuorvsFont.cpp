@@ -40,7 +40,11 @@ QFont XaQuorvsDrawingFont()
 
 QFont XaQuorvsReadoutFont(const QFont &faceFont)
 {
-    QFont font = faceFont.resolve(XaQuorvsDrawingFont());
+    const QFont drawing = XaQuorvsDrawingFont();
+    QFont font = faceFont.resolve(drawing);
+    // What either font sets stays set: a painter takes the rest from its
+    // device's font, as it does for the drawing font alone.
+    font.setResolveMask(faceFont.resolveMask() | drawing.resolveMask());
     if (font.pixelSize() <= 0 && font.pointSizeF() > 0)
         font.setPixelSize(pixelsOf(font.pointSizeF()));
     return font;
