@@ -10,7 +10,7 @@
 class QMenu;
 class XaQuorvsHost;
 
-class XaQuorvsIndicatorPrivate : public XaQuorvsReadoutFace
+class XaQuorvsIndicatorPrivate final : public XaQuorvsReadoutFace
 {
 public:
     explicit XaQuorvsIndicatorPrivate(XaQuorvsIndicator *owner);
