@@ -2,6 +2,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QtTest>
 
@@ -45,6 +46,8 @@ private slots:
     void lineReadPieceByPiece_data();
     void lineReadPieceByPiece();
     void textChangesAreSent();
+    void nameGivenByTheProgram_data();
+    void nameGivenByTheProgram();
 };
 
 void AccessibilityTest::pictureReadsAsItsTextLine_data()
@@ -262,6 +265,64 @@ void AccessibilityTest::textChangesAreSent()
     QCOMPARE(changes.size(), 2);
     QCOMPARE(changes.at(0).second, QStringLiteral("dec : 1"));
     QCOMPARE(changes.at(1), qMakePair(QStringLiteral("dec : 1"), QStringLiteral("dec : 22")));
+}
+
+void AccessibilityTest::nameGivenByTheProgram_data()
+{
+    QTest::addColumn<QString>("name");    // given with setAccessibleName
+    QTest::addColumn<QString>("label");   // of a buddy label
+    QTest::addColumn<QString>("spoken");  // the accessible name; empty: the line
+
+    QTest::newRow("neither") << QString() << QString() << QString();
+    QTest::newRow("name") << "Supply voltage" << QString() << "Supply voltage";
+    QTest::newRow("buddy label") << QString() << "Supply &current:" << "Supply current:";
+    QTest::newRow("name and buddy label") << "Supply voltage" << "Supply &current:"
+                                          << "Supply voltage";
+}
+
+// The name the program gives, or a buddy label's, is the readout's name,
+// and the line its value and text; only without either is the line its name
+// too. Only where the line is the name does a new line change the name.
+void AccessibilityTest::nameGivenByTheProgram()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    QFETCH(QString, spoken);
+
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *readout = new XaQuorvsIndicator;
+    readout->setMaximumRefreshRate(0);
+    if (!label.isEmpty()) {
+        auto *buddy = new QLabel(label);
+        buddy->setBuddy(readout);
+        layout->addWidget(buddy);
+    }
+    layout->addWidget(readout);
+    if (!name.isEmpty())
+        readout->setAccessibleName(name);
+    readout->setUnits(QStringLiteral("V"));
+    readout->setValue(3);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(readout);
+    QVERIFY(face);
+    const QString line = QStringLiteral("dec : 3 V");
+    QCOMPARE(face->text(QAccessible::Name), spoken.isEmpty() ? line : spoken);
+    QCOMPARE(face->text(QAccessible::Value), line);
+    QCOMPARE(face->textInterface()->text(0, -1), line);
+    QCOMPARE(readout->accessibleName(), name);
+
+    recorded.clear();
+    recordedFor = readout;
+    readout->setValue(12);
+    recordedFor = nullptr;
+    const QString next = QStringLiteral("dec : 12 V");
+    QCOMPARE(face->text(QAccessible::Name), spoken.isEmpty() ? next : spoken);
+    QCOMPARE(face->text(QAccessible::Value), next);
+    // Events reach assistive technology only through a platform bridge.
+    if (QAccessible::isActive()) {
+        QVERIFY(recorded.contains(QAccessible::TextUpdated));
+        QCOMPARE(recorded.contains(QAccessible::NameChanged), spoken.isEmpty());
+    }
 }
 
 QTEST_MAIN(AccessibilityTest)

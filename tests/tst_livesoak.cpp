@@ -4,6 +4,7 @@
 // radixes and refresh rates, resets them, and deletes and recreates them. At
 // the end every readout shows and draws the last value its worker gave, and
 // no widget is left.
+#include <QAccessible>
 #include <QApplication>
 #include <QGridLayout>
 #include <QThread>
@@ -203,8 +204,10 @@ void LiveSoakTest::soak()
         QVERIFY2(given[i].type != Given::None, "a readout was given no value");
         const QString expected = expectedText(readout, given[i]);
         QTRY_COMPARE_WITH_TIMEOUT(readout.text(), expected, 1000);
-        // The readout names itself after the line it drew.
-        QTRY_COMPARE_WITH_TIMEOUT(readout.accessibleName(), expected, 1000);
+        // The line it drew, as assistive technology reads it.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QAccessible::queryAccessibleInterface(&readout)->text(QAccessible::Value), expected,
+            1000);
         QVERIFY(readout.isConnected());
     }
 

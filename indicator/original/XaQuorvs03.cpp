@@ -128,6 +128,9 @@ void TXaQuorvs::Setup()
     FImage->setTextColor(QColor(0, 255, 255));
     // Synchronous from here: every text is drawn before the call returns.
     XaQuorvsHost::attach(FImage, FHost.get());
+    // The menu reads as it always has, in every language.
+    XaQuorvsHost::keepMenuTexts(FImage, QStringLiteral("Цвет текста"),
+                                QStringLiteral("Цвет фона"));
     FMode = quint8(DisplayMode::None);
     QString out;
     ShowText(FText, out);
