@@ -265,7 +265,8 @@ void LiveTest::deletedWhileFed()
             }));
             writers.back()->start();
         }
-        QTest::qWait(5);
+        // Deleted while the writers are at it, however busy the machine.
+        QTRY_VERIFY_WITH_TIMEOUT(calls.load() > 0, 5000);
         {
             const std::unique_lock<std::shared_mutex> guard(lock);
             delete readout;
