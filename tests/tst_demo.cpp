@@ -19,9 +19,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include <ErrorReportingApplication.h>
 #include <Unit1.h>
 #include <XaQuorvs03.h>
+
+#include "errorboxes.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ private:
     }
 
     std::unique_ptr<TForm1> form;
+    ErrorBoxes errorBoxes;
 };
 
 void TestDemo::initTestCase()
@@ -101,11 +103,13 @@ void TestDemo::init()
     form = std::make_unique<TForm1>();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    errorBoxes.start();
 }
 
 void TestDemo::cleanup()
 {
     form.reset();
+    errorBoxes.check();
     QVERIFY(!PanelIndicator);
     QVERIFY(!WindowIndicator);
 }
@@ -476,6 +480,7 @@ void TestDemo::failingHandlerIsReported()
     QCOMPARE(text, QString::fromLatin1(message));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(boxes, 1);
+    errorBoxes.expect(1);
 
     // The loop and the timer go on after the box.
     const qint32 countAfter = Counter;
