@@ -1,27 +1,49 @@
 // The error boxes of the demonstration's application object over one test
 // function. The application catches every exception that escapes an event
-// handler and reports it in a box it opens later, so a failure would pass
-// unseen: start() in init(), check() in cleanup() compares the boxes with
-// those the test expected (none, unless it makes handlers fail on purpose)
-// and drops a box still waiting, which would otherwise open in a later test.
+// handler and reports it in a box it opens later, so a failure could pass
+// unseen, or hang whichever test runs an event loop next. start() in init(),
+// check() in cleanup(): the boxes must be those the test expected (none,
+// unless it makes handlers fail on purpose), and a box still waiting is
+// dropped.
 #pragma once
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QMessageBox>
 #include <QTest>
+#include <QTimer>
 
 #include <ErrorReportingApplication.h>
 
 class ErrorBoxes
 {
 public:
-    void start()
+    ErrorBoxes()
+    {
+        closer.setInterval(0);
+        QObject::connect(&closer, &QTimer::timeout, &closer, [] {
+            if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))
+                box->done(QMessageBox::Ok);
+        });
+    }
+    // closeBoxes: a box that opens is closed at once, for tests that do not
+    // close boxes themselves: the count fails them, not a modal loop
+    // waiting for a click until the time-out.
+    void start(bool closeBoxes)
     {
         atStart = application()->ErrorBoxes();
         expected = 0;
+        if (closeBoxes)
+            closer.start();
     }
-    void expect(int boxes) { expected = boxes; }
+    // The test fails handlers on purpose and closes their boxes itself.
+    void expect(int boxes)
+    {
+        expected = boxes;
+        closer.stop();
+    }
     void check()
     {
+        closer.stop();
         application()->DropWaitingErrorBox();
         QCOMPARE(application()->ErrorBoxes() - atStart, expected);
     }
@@ -34,4 +56,5 @@ private:
 
     int atStart = 0;
     int expected = 0;
+    QTimer closer;
 };

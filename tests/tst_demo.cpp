@@ -103,7 +103,7 @@ void TestDemo::init()
     form = std::make_unique<TForm1>();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
-    errorBoxes.start();
+    errorBoxes.start(true);
 }
 
 void TestDemo::cleanup()
@@ -428,6 +428,7 @@ void TestDemo::failingHandlerIsReported_data()
 void TestDemo::failingHandlerIsReported()
 {
     QFETCH(bool, fromTick);
+    errorBoxes.expect(1);
 
     createIndicators();
     run(false);
@@ -480,7 +481,6 @@ void TestDemo::failingHandlerIsReported()
     QCOMPARE(text, QString::fromLatin1(message));
     QCOMPARE(icon, QMessageBox::Critical);
     QCOMPARE(boxes, 1);
-    errorBoxes.expect(1);
 
     // The loop and the timer go on after the box.
     const qint32 countAfter = Counter;

@@ -168,7 +168,7 @@ void RobustnessTest::init()
     boxesClosed = 0;
     mostBoxesAtOnce = 0;
     boxCloser.start();
-    errorBoxes.start();
+    errorBoxes.start(false);   // boxCloser closes them
 }
 
 void RobustnessTest::cleanup()

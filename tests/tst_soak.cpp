@@ -71,7 +71,7 @@ class SoakTest : public QObject
 
 private slots:
     void initTestCase();
-    void init() { errorBoxes.start(); }
+    void init() { errorBoxes.start(true); }
     void cleanup() { errorBoxes.check(); }
     void soak();
 
