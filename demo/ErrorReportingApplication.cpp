@@ -28,11 +28,27 @@ void TErrorReportingApplication::ReportException(const QString &message)
     if (FReporting)
         return;
     FReporting = true;
+    FWaiting = true;
+    const int box = ++FErrorBoxes;
     // The box is opened from the event loop, not from inside the failed
     // event: a timer does not fire again while its own event is being
     // delivered, and the ticks must go on while the box is open.
     QMetaObject::invokeMethod(
-            this, [this, message] { ShowException(message); }, Qt::QueuedConnection);
+            this,
+            [this, message, box] {
+                // Not dropped, and not replaced by a later box.
+                if (FWaiting && box == FErrorBoxes) {
+                    FWaiting = false;
+                    ShowException(message);
+                }
+            },
+            Qt::QueuedConnection);
+}
+
+void TErrorReportingApplication::DropWaitingErrorBox()
+{
+    if (FWaiting)
+        FWaiting = FReporting = false;
 }
 
 void TErrorReportingApplication::ShowException(const QString &message)

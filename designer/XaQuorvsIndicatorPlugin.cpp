@@ -23,7 +23,7 @@ QString XaQuorvsIndicatorPlugin::toolTip() const
 
 QString XaQuorvsIndicatorPlugin::whatsThis() const
 {
-    return tr("Shows one line, a value and a unit suffix, in a fixed font on a coloured "
+    return tr("Shows one line, a value and a unit suffix, in its font on a coloured "
               "picture with an optional 3D frame. Integers are shown by kind (8-, 16- and "
               "32-bit unsigned, 32- and 64-bit signed, or floating point) in decimal, "
               "hexadecimal or groups of 4 bits. The widget grows to fit the widest line "
@@ -97,6 +97,9 @@ QString XaQuorvsIndicatorPlugin::domXml() const
   </property>
   <property name="kind">
    <enum>XaQuorvsIndicator::Int64</enum>
+  </property>
+  <property name="prefixVisible">
+   <bool>true</bool>
   </property>
  </widget>
 </ui>

@@ -103,7 +103,10 @@ inline std::vector<qint64> boundaryValues()
                 values.push_back(edge + 1);
         }
     }
-    Q_ASSERT(values.size() == FirstPowerOfTwo);
+    // Checked in every build: the tests sweep the values before it fully.
+    if (values.size() != FirstPowerOfTwo)
+        qFatal("boundaryValues: %zu limit values, but FirstPowerOfTwo is %zu", values.size(),
+               FirstPowerOfTwo);
     for (int k = 0; k < 63; ++k) {
         const qint64 p = qint64(1) << k;
         for (qint64 v : {p, p - 1, p + 1, -p, -p - 1, -p + 1})

@@ -2,6 +2,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QMenu>
 #include <QtTest>
 
@@ -11,17 +12,47 @@
 
 namespace {
 
-// Accessibility events sent for one object, recorded while active.
+// Accessibility events sent for one object, recorded while active: their
+// types, and the old and new line of each text change.
 QList<QAccessible::Event> recorded;
+QList<QPair<QString, QString>> textChanges;
 QObject *recordedFor = nullptr;
 
 void recordUpdate(QAccessibleEvent *event)
 {
-    if (event->object() == recordedFor)
-        recorded.append(event->type());
+    if (event->object() != recordedFor)
+        return;
+    recorded.append(event->type());
+    if (event->type() == QAccessible::TextUpdated) {
+        const auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
+        textChanges.append({update->textRemoved(), update->textInserted()});
+    }
+}
+
+void record(QObject *object)
+{
+    recorded.clear();
+    textChanges.clear();
+    recordedFor = object;
+}
+
+// The run under a real bridge sets this: there a missing bridge fails.
+bool bridgeRequired()
+{
+    return qEnvironmentVariableIsSet("XAQUORVS_ACCESSIBILITY_BRIDGE");
 }
 
 } // namespace
+
+// Events reach assistive technology only through a platform bridge.
+#define NEED_BRIDGE()                                                                      \
+    do {                                                                                   \
+        if (!QAccessible::isActive()) {                                                    \
+            if (bridgeRequired())                                                          \
+                QFAIL("no accessibility bridge, though XAQUORVS_ACCESSIBILITY_BRIDGE is set"); \
+            QSKIP("this platform has no accessibility bridge to deliver events");        \
+        }                                                                                  \
+    } while (false)
 
 class AccessibilityTest : public QObject
 {
@@ -32,7 +63,11 @@ private slots:
     {
         QAccessible::installUpdateHandler(recordUpdate);
         QAccessible::setActive(true);
+        // The bridge comes up once it has reached the accessibility bus.
+        if (bridgeRequired())
+            QTRY_VERIFY_WITH_TIMEOUT(QAccessible::isActive(), 10000);
     }
+    void cleanup() { recordedFor = nullptr; }
     void pictureReadsAsItsTextLine_data();
     void pictureReadsAsItsTextLine();
     void changesAreAnnounced();
@@ -45,6 +80,10 @@ private slots:
     void lineReadPieceByPiece_data();
     void lineReadPieceByPiece();
     void textChangesAreSent();
+    void stateChangesAreSent_data();
+    void stateChangesAreSent();
+    void nameGivenByTheProgram_data();
+    void nameGivenByTheProgram();
 };
 
 void AccessibilityTest::pictureReadsAsItsTextLine_data()
@@ -78,12 +117,9 @@ void AccessibilityTest::pictureReadsAsItsTextLine()
 // A new text line is announced; redrawing the same line is not.
 void AccessibilityTest::changesAreAnnounced()
 {
-    // Events reach assistive technology only through a platform bridge.
-    if (!QAccessible::isActive())
-        QSKIP("this platform has no accessibility bridge to deliver events");
+    NEED_BRIDGE();
     PanelFixture f;
-    recorded.clear();
-    recordedFor = f.indicator->Image();
+    record(f.indicator->Image());
     QString out;
     f.indicator->ShowInt64(0, out, 1);
     QVERIFY(recorded.contains(QAccessible::NameChanged));
@@ -92,7 +128,6 @@ void AccessibilityTest::changesAreAnnounced()
     QVERIFY(!recorded.contains(QAccessible::NameChanged));
     f.indicator->Redraw();
     QVERIFY(!recorded.contains(QAccessible::NameChanged));
-    recordedFor = nullptr;
 }
 
 void AccessibilityTest::floatingWindowNamedByTitle()
@@ -239,29 +274,120 @@ void AccessibilityTest::lineReadPieceByPiece()
 }
 
 // A new line reaches assistive technology as a text change with the old
-// and the new line; the same line again sends nothing.
+// and the new line once the readout draws it, at most 30 times a second;
+// the same line again sends nothing.
 void AccessibilityTest::textChangesAreSent()
 {
-    if (!QAccessible::isActive())
-        QSKIP("this platform has no accessibility bridge to deliver events");
-    QList<QPair<QString, QString>> changes;
-    static QList<QPair<QString, QString>> *sink = nullptr;
-    sink = &changes;
-    QAccessible::installUpdateHandler([](QAccessibleEvent *event) {
-        if (event->type() == QAccessible::TextUpdated && sink) {
-            auto *update = static_cast<QAccessibleTextUpdateEvent *>(event);
-            sink->append({update->textRemoved(), update->textInserted()});
-        }
-    });
-    XaQuorvsIndicator readout;
+    NEED_BRIDGE();
+    XaQuorvsIndicator readout;   // draws its empty line, " "
+    record(&readout);
     readout.setValue(1);
+    QTRY_COMPARE(textChanges.size(), 1);   // "dec : 1" drawn
     readout.setValue(1);
     readout.setValue(22);
-    QAccessible::installUpdateHandler(recordUpdate);
-    sink = nullptr;
-    QCOMPARE(changes.size(), 2);
-    QCOMPARE(changes.at(0).second, QStringLiteral("dec : 1"));
-    QCOMPARE(changes.at(1), qMakePair(QStringLiteral("dec : 1"), QStringLiteral("dec : 22")));
+    const QList<QPair<QString, QString>> expected = {
+        {QStringLiteral(" "), QStringLiteral("dec : 1")},
+        {QStringLiteral("dec : 1"), QStringLiteral("dec : 22")},
+    };
+    QTRY_COMPARE(textChanges, expected);
+    QTest::qWait(100);   // and nothing after
+    QCOMPARE(textChanges, expected);
+}
+
+void AccessibilityTest::stateChangesAreSent_data()
+{
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("description");
+
+    QTest::newRow("stale") << 0 << "stale: no new value for 50 ms";
+    QTest::newRow("disconnected") << 1 << "disconnected: the value is not live";
+    QTest::newRow("above the high limit") << 2 << "above the high limit 10";
+}
+
+// A state of the value beginning or ending changes the description that a
+// screen reader reads, and tells it so.
+void AccessibilityTest::stateChangesAreSent()
+{
+    QFETCH(int, state);
+    QFETCH(QString, description);
+    NEED_BRIDGE();
+
+    XaQuorvsIndicator readout;
+    readout.setHighLimit(10);
+    readout.setValue(5);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(&readout);
+    QVERIFY(face);
+    QCOMPARE(face->text(QAccessible::Description), QString());
+    record(&readout);
+    switch (state) {
+    case 0: readout.setStaleTimeout(50); break;   // and no value comes
+    case 1: readout.setConnected(false); break;
+    default: readout.setValue(11); break;
+    }
+    QTRY_COMPARE(recorded.count(QAccessible::DescriptionChanged), 1);
+    QCOMPARE(face->text(QAccessible::Description), description);
+
+    readout.setValue(6);   // ends each of them
+    QCOMPARE(recorded.count(QAccessible::DescriptionChanged), 2);
+    QCOMPARE(face->text(QAccessible::Description), QString());
+}
+
+void AccessibilityTest::nameGivenByTheProgram_data()
+{
+    QTest::addColumn<QString>("name");    // given with setAccessibleName
+    QTest::addColumn<QString>("label");   // of a buddy label
+    QTest::addColumn<QString>("spoken");  // the accessible name; empty: the line
+
+    QTest::newRow("neither") << QString() << QString() << QString();
+    QTest::newRow("name") << "Supply voltage" << QString() << "Supply voltage";
+    QTest::newRow("buddy label") << QString() << "Supply &current:" << "Supply current:";
+    QTest::newRow("name and buddy label") << "Supply voltage" << "Supply &current:"
+                                          << "Supply voltage";
+}
+
+// The name the program gives, or a buddy label's, is the readout's name,
+// and the line its value and text; only without either is the line its name
+// too. Only where the line is the name does a new line change the name.
+void AccessibilityTest::nameGivenByTheProgram()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, label);
+    QFETCH(QString, spoken);
+
+    QWidget window;
+    auto *layout = new QHBoxLayout(&window);
+    auto *readout = new XaQuorvsIndicator;
+    readout->setMaximumRefreshRate(0);
+    if (!label.isEmpty()) {
+        auto *buddy = new QLabel(label);
+        buddy->setBuddy(readout);
+        layout->addWidget(buddy);
+    }
+    layout->addWidget(readout);
+    if (!name.isEmpty())
+        readout->setAccessibleName(name);
+    readout->setUnits(QStringLiteral("V"));
+    readout->setValue(3);
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(readout);
+    QVERIFY(face);
+    const QString line = QStringLiteral("dec : 3 V");
+    QCOMPARE(face->text(QAccessible::Name), spoken.isEmpty() ? line : spoken);
+    QCOMPARE(face->text(QAccessible::Value), line);
+    QCOMPARE(face->textInterface()->text(0, -1), line);
+    QCOMPARE(readout->accessibleName(), name);
+
+    recorded.clear();
+    recordedFor = readout;
+    readout->setValue(12);
+    recordedFor = nullptr;
+    const QString next = QStringLiteral("dec : 12 V");
+    QCOMPARE(face->text(QAccessible::Name), spoken.isEmpty() ? next : spoken);
+    QCOMPARE(face->text(QAccessible::Value), next);
+    // Events reach assistive technology only through a platform bridge.
+    if (QAccessible::isActive()) {
+        QVERIFY(recorded.contains(QAccessible::TextUpdated));
+        QCOMPARE(recorded.contains(QAccessible::NameChanged), spoken.isEmpty());
+    }
 }
 
 QTEST_MAIN(AccessibilityTest)

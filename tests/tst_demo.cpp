@@ -19,9 +19,10 @@
 #include <memory>
 #include <stdexcept>
 
-#include <ErrorReportingApplication.h>
 #include <Unit1.h>
 #include <XaQuorvs03.h>
+
+#include "errorboxes.h"
 
 namespace {
 
@@ -88,6 +89,7 @@ private:
     }
 
     std::unique_ptr<TForm1> form;
+    ErrorBoxes errorBoxes;
 };
 
 void TestDemo::initTestCase()
@@ -101,11 +103,13 @@ void TestDemo::init()
     form = std::make_unique<TForm1>();
     form->show();
     QVERIFY(QTest::qWaitForWindowExposed(form.get()));
+    errorBoxes.start(true);
 }
 
 void TestDemo::cleanup()
 {
     form.reset();
+    errorBoxes.check();
     QVERIFY(!PanelIndicator);
     QVERIFY(!WindowIndicator);
 }
@@ -424,6 +428,7 @@ void TestDemo::failingHandlerIsReported_data()
 void TestDemo::failingHandlerIsReported()
 {
     QFETCH(bool, fromTick);
+    errorBoxes.expect(1);
 
     createIndicators();
     run(false);

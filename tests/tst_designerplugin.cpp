@@ -13,8 +13,8 @@ namespace {
 struct DomProperty
 {
     QString name;
-    QString type;    // "string", "color", "enum", ...
-    QString text;    // a string's or an enum's text
+    QString type;    // "string", "color", "enum", "bool", ...
+    QString text;    // a string's, an enum's or a bool's text
     QColor color;
 };
 
@@ -129,6 +129,8 @@ void DesignerPluginTest::snippetSetsTheDefaults()
             QCOMPARE(value.toString(), property.text);
         } else if (property.type == QLatin1String("color")) {
             QCOMPARE(value.value<QColor>(), property.color);
+        } else if (property.type == QLatin1String("bool")) {
+            QCOMPARE(value.toBool(), property.text == QLatin1String("true"));
         } else {
             QCOMPARE(property.type, QStringLiteral("enum"));
             const QString prefix = className + QLatin1String("::");
@@ -139,8 +141,8 @@ void DesignerPluginTest::snippetSetsTheDefaults()
         }
     }
     names.sort();
-    QCOMPARE(names, QStringList({"backgroundColor", "frameStyle", "kind", "radix",
-                                 "textColor", "units"}));
+    QCOMPARE(names, QStringList({"backgroundColor", "frameStyle", "kind", "prefixVisible",
+                                 "radix", "textColor", "units"}));
 }
 
 QTEST_MAIN(DesignerPluginTest)

@@ -1,6 +1,7 @@
 // Hosting, lifetime and the colour menu.
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QColorDialog>
 #include <QContextMenuEvent>
 #include <QMenu>
@@ -38,6 +39,7 @@ private slots:
     void rightClickOpensMenu();
     void pickColour_data();
     void pickColour();
+    void unknownMenuTagIsIgnored_data();
     void unknownMenuTagIsIgnored();
     void menusAreIndependent();
 };
@@ -271,11 +273,30 @@ void HostingTest::pickColour()
     QCOMPARE(QColor(ind.Picture().pixel(0, 0)), QColor(Qt::black));
 }
 
+void HostingTest::unknownMenuTagIsIgnored_data()
+{
+    QTest::addColumn<int>("tag");
+    QTest::newRow("0") << 0;
+    QTest::newRow("3, the readout's copy item") << 3;
+    QTest::newRow("4") << 4;
+    QTest::newRow("-1") << -1;
+}
+
+// Only the two colour items act: any other tag changes nothing, neither
+// the colours nor the user's clipboard.
 void HostingTest::unknownMenuTagIsIgnored()
 {
+    QFETCH(int, tag);
     PanelFixture f;
+    QString out;
+    f.indicator->ShowInt64(0, out, 42);
+    const QColor text = f.indicator->TextColor();
+    const QColor back = f.indicator->BackColor();
+    const QImage picture = f.indicator->Picture();
+    QClipboard *clipboard = QGuiApplication::clipboard();
+    clipboard->setText(QStringLiteral("the user's own text"));
     QAction stray;
-    stray.setData(3);
+    stray.setData(tag);
     bool dialogOpened = false;
     QObject watch;
     whenColourDialogOpens(&watch, [&](QColorDialog *dialog) {
@@ -285,6 +306,10 @@ void HostingTest::unknownMenuTagIsIgnored()
     f.indicator->MenuItemClick(&stray);
     QTest::qWait(30);
     QVERIFY(!dialogOpened);
+    QCOMPARE(f.indicator->TextColor(), text);
+    QCOMPARE(f.indicator->BackColor(), back);
+    QCOMPARE(f.indicator->Picture(), picture);
+    QCOMPARE(clipboard->text(), QStringLiteral("the user's own text"));
 }
 
 void HostingTest::menusAreIndependent()

@@ -21,6 +21,12 @@
 
 namespace {
 
+// The line the readout drew last, as assistive technology reads it.
+QString drawnLine(XaQuorvsIndicator &readout)
+{
+    return QAccessible::queryAccessibleInterface(&readout)->text(QAccessible::Value);
+}
+
 QImage rendered(XaQuorvsIndicator &readout)
 {
     return readout.grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -103,18 +109,18 @@ void LiveTest::guiThreadValuesShowAtOnceAndDrawAtTheRate()
     readout.show();
     QVERIFY(QTest::qWaitForWindowExposed(&readout));
     readout.setValue(1);
-    QTRY_COMPARE(readout.accessibleName(), QStringLiteral("dec : 1"));
+    QTRY_COMPARE(drawnLine(readout), QStringLiteral("dec : 1"));
     QTest::qWait(250);
     readout.setValue(2);   // drawn at once: the last drawing is long ago
-    QCOMPARE(readout.accessibleName(), QStringLiteral("dec : 2"));
+    QCOMPARE(drawnLine(readout), QStringLiteral("dec : 2"));
 
     EventCounter counter(&readout, QEvent::Paint);
     for (int i = 3; i <= 50; ++i) {
         readout.setValue(i);
         QCOMPARE(readout.text(), QStringLiteral("dec : %1").arg(i));
     }
-    QCOMPARE(readout.accessibleName(), QStringLiteral("dec : 2"));   // not drawn yet
-    QTRY_COMPARE_WITH_TIMEOUT(readout.accessibleName(), QStringLiteral("dec : 50"), 400);
+    QCOMPARE(drawnLine(readout), QStringLiteral("dec : 2"));   // not drawn yet
+    QTRY_COMPARE_WITH_TIMEOUT(drawnLine(readout), QStringLiteral("dec : 50"), 400);
     QTest::qWait(50);
     QVERIFY2(counter.count <= 2, qPrintable(QString::number(counter.count)));
 
@@ -181,7 +187,7 @@ void LiveTest::manyWritersLastValueWins()
     last->start();
     QVERIFY(last->wait(5000));
     QTRY_COMPARE_WITH_TIMEOUT(readout.text(), QStringLiteral("dec : -123"), 1000);
-    QTRY_COMPARE_WITH_TIMEOUT(readout.accessibleName(), QStringLiteral("dec : -123"), 1000);
+    QTRY_COMPARE_WITH_TIMEOUT(drawnLine(readout), QStringLiteral("dec : -123"), 1000);
 }
 
 void LiveTest::waitingValueOutlastsDrawing_data()
@@ -227,7 +233,7 @@ void LiveTest::waitingValueOutlastsDrawing()
         break;
     }
     QTRY_COMPARE_WITH_TIMEOUT(readout.text(), shown, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(readout.accessibleName(), shown, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(drawnLine(readout), shown, 2000);
 }
 
 // Writers that stop calling once the widget is gone: deleting it while
@@ -259,7 +265,8 @@ void LiveTest::deletedWhileFed()
             }));
             writers.back()->start();
         }
-        QTest::qWait(5);
+        // Deleted while the writers are at it, however busy the machine.
+        QTRY_VERIFY_WITH_TIMEOUT(calls.load() > 0, 5000);
         {
             const std::unique_lock<std::shared_mutex> guard(lock);
             delete readout;

@@ -4,6 +4,7 @@
 // radixes and refresh rates, resets them, and deletes and recreates them. At
 // the end every readout shows and draws the last value its worker gave, and
 // no widget is left.
+#include <QAccessible>
 #include <QApplication>
 #include <QGridLayout>
 #include <QThread>
@@ -14,9 +15,12 @@
 #include <random>
 #include <set>
 #include <shared_mutex>
+#include <string>
 #include <vector>
 
 #include <XaQuorvsIndicator.h>
+
+#include "displayreference.h"
 
 namespace {
 
@@ -48,15 +52,39 @@ void give(XaQuorvsIndicator &readout, const Given &value)
     }
 }
 
-// The line a fresh readout set up as `readout` is shows for `value`.
+QString floatingLine(long double value)
+{
+    using namespace reference;
+    return QStringLiteral("dec : ") + QString::fromStdString(expectedExtended(fromLongDouble(value)));
+}
+
+// The line that a readout set up as `readout` shows for `value`, worked out
+// without the readout's code.
 QString expectedText(const XaQuorvsIndicator &readout, const Given &value)
 {
-    XaQuorvsIndicator reference;
-    reference.setKind(readout.kind());
-    reference.setRadix(readout.radix());
-    reference.setUnits(readout.units());
-    give(reference, value);
-    return reference.text();
+    QString line;
+    switch (value.type) {
+    case Given::Integer: {
+        const qint64 number = value.count - 1000;
+        if (readout.kind() == XaQuorvsIndicator::Text)
+            line = QString::fromStdString(std::to_string(number));
+        else if (readout.kind() == XaQuorvsIndicator::Extended)
+            line = floatingLine(static_cast<long double>(number));
+        else   // Byte ... Int64 are the displays 2 ... 6
+            line = reference::expectedInteger(int(readout.kind()) + 1, int(readout.radix()), number,
+                                              QString());
+        break;
+    }
+    case Given::Floating:
+        line = floatingLine(static_cast<long double>(double(value.count) / 8.0));
+        break;
+    case Given::Text:
+        line = QStringLiteral("t%1").arg(value.count);
+        break;
+    case Given::None:
+        break;
+    }
+    return readout.units().isEmpty() ? line : line + QLatin1Char(' ') + readout.units();
 }
 
 std::set<QWidget *> allWidgets()
@@ -203,8 +231,10 @@ void LiveSoakTest::soak()
         QVERIFY2(given[i].type != Given::None, "a readout was given no value");
         const QString expected = expectedText(readout, given[i]);
         QTRY_COMPARE_WITH_TIMEOUT(readout.text(), expected, 1000);
-        // The readout names itself after the line it drew.
-        QTRY_COMPARE_WITH_TIMEOUT(readout.accessibleName(), expected, 1000);
+        // The line it drew, as assistive technology reads it.
+        QTRY_COMPARE_WITH_TIMEOUT(
+            QAccessible::queryAccessibleInterface(&readout)->text(QAccessible::Value), expected,
+            1000);
         QVERIFY(readout.isConnected());
     }
 

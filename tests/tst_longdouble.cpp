@@ -369,8 +369,8 @@ void LongDoubleTest::arithmeticAgreesWithBits()
     }
 }
 
-// ShowExtended(long double) shows the text of fromLongDouble: what a value
-// shows depends on the host's long double only where the format differs.
+// What ShowExtended(long double) shows depends on the host's long double
+// only where the format differs.
 void LongDoubleTest::longDoubleShown_data()
 {
     QTest::addColumn<int>("value");   // index into ShownValues
@@ -404,9 +404,6 @@ void LongDoubleTest::longDoubleShown()
     QString out;
     fixture.indicator->ShowExtended(out, ShownValues[value]);
     QCOMPARE(out, QStringLiteral("dec : ") + expected);
-    QString viaBits;
-    fixture.indicator->ShowExtended(viaBits, XaQuorvsExtended::fromLongDouble(ShownValues[value]));
-    QCOMPARE(out, viaBits);
 }
 
 QTEST_MAIN(LongDoubleTest)

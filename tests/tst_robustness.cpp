@@ -19,11 +19,11 @@
 #include <memory>
 #include <new>
 
-#include <ErrorReportingApplication.h>
 #include <Unit1.h>
 #include <XaQuorvs03.h>
 
 #include "displayreference.h"
+#include "errorboxes.h"
 
 using namespace reference;
 
@@ -139,6 +139,7 @@ private:
     int boxesClosed = 0;
     QString lastBoxText;
     int mostBoxesAtOnce = 0;
+    ErrorBoxes errorBoxes;
 };
 
 void RobustnessTest::initTestCase()
@@ -167,6 +168,7 @@ void RobustnessTest::init()
     boxesClosed = 0;
     mostBoxesAtOnce = 0;
     boxCloser.start();
+    errorBoxes.start(false);   // boxCloser closes them
 }
 
 void RobustnessTest::cleanup()
@@ -174,6 +176,7 @@ void RobustnessTest::cleanup()
     disarm();
     boxCloser.stop();
     form.reset();
+    errorBoxes.check();
 }
 
 void RobustnessTest::integerDisplayShowsErrorWhenBuildingFails_data()
@@ -293,6 +296,7 @@ void RobustnessTest::failureAnywhereInATick()
     QVERIFY(escaped > 0);
     QCOMPARE(mostBoxesAtOnce, 1);
     QVERIFY(form->tmr1()->isActive());
+    errorBoxes.expect(escaped);
 }
 
 // While the box for one failed tick is open, more ticks fail: they are not
@@ -357,6 +361,7 @@ void RobustnessTest::secondFailureWhileBoxIsOpen()
     QTRY_VERIFY(Counter > count + 2);
     QCOMPARE(PanelIndicator->Text(), expectedCounterLine(7, 0, Counter));
     boxCloser.start();
+    errorBoxes.expect(boxesClosed + 1);   // and the one closed from inside
 }
 
 void RobustnessTest::typedListTexts_data()
@@ -511,6 +516,7 @@ void RobustnessTest::closeMainWindowWithDialogOpen()
     QVERIFY(closed);
     QVERIFY(!form->isVisible());
     QTRY_VERIFY(!QApplication::activeModalWidget());
+    errorBoxes.expect(colourDialog ? 0 : 1);
 }
 
 int main(int argc, char *argv[])

@@ -23,11 +23,11 @@
 #include <random>
 #include <set>
 
-#include <ErrorReportingApplication.h>
 #include <Unit1.h>
 #include <XaQuorvs03.h>
 
 #include "displayreference.h"
+#include "errorboxes.h"
 
 using namespace reference;
 
@@ -71,6 +71,8 @@ class SoakTest : public QObject
 
 private slots:
     void initTestCase();
+    void init() { errorBoxes.start(true); }
+    void cleanup() { errorBoxes.check(); }
     void soak();
 
 private:
@@ -97,6 +99,7 @@ private:
     qint64 shownTicks = 0;
     qint64 ticksInDialog = 0;
     QString failure;
+    ErrorBoxes errorBoxes;
 };
 
 void SoakTest::initTestCase()

@@ -1,5 +1,6 @@
 // The readout as a Qt widget: properties, values, sizing in layouts, and the
 // same picture as an indicator hosted in a panel.
+#include <QAccessible>
 #include <QAction>
 #include <QHBoxLayout>
 #include <QMenu>
@@ -106,6 +107,8 @@ private slots:
     void drawsOnlyWhatChanged();
     void ownedByItsParent();
     void largerThanItsPictureShowsTheParent();
+    void withoutPrefix_data();
+    void withoutPrefix();
 };
 
 void WidgetTest::propertyRoundTrip_data()
@@ -127,6 +130,7 @@ void WidgetTest::propertyRoundTrip_data()
     QTest::newRow("decimals") << QByteArray("decimals") << QVariant(5);
     QTest::newRow("significantFigures") << QByteArray("significantFigures") << QVariant(6);
     QTest::newRow("digitGrouping") << QByteArray("digitGrouping") << QVariant(true);
+    QTest::newRow("prefixVisible") << QByteArray("prefixVisible") << QVariant(false);
 }
 
 // Each property is designable, written through its setter, read back, and
@@ -641,6 +645,83 @@ void WidgetTest::largerThanItsPictureShowsTheParent()
     const QImage picture = rendered(*readout);
     const QImage shown = window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.copy(readout->geometry()), picture);
+}
+
+void WidgetTest::withoutPrefix_data()
+{
+    QTest::addColumn<XaQuorvsIndicator::Kind>("kind");
+    QTest::addColumn<XaQuorvsIndicator::Radix>("radix");
+    QTest::addColumn<Call>("call");
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("shown");
+
+    using W = XaQuorvsIndicator;
+    // 165 = 0xA5 in every kind and radix: without the prefix, the number.
+    const char *const bits8 = "1010 0101 ";
+    const QString zeros = QStringLiteral("0000 ");
+    const struct
+    {
+        W::Kind kind;
+        const char *name;
+        QString decimal;
+        QString hex;
+        QString bits;
+    } kinds[] = {
+        {W::Text, "text", "165", "165", "165"},
+        {W::Byte, "byte", "165", "A5", bits8},
+        {W::Word, "word", "165", "00A5", zeros.repeated(2) + bits8},
+        {W::LongWord, "long word", "165", "000000A5", zeros.repeated(6) + bits8},
+        {W::Integer, "integer", "165", "000000A5", zeros.repeated(6) + bits8},
+        {W::Int64, "int64", "165", "00000000000000A5", zeros.repeated(14) + bits8},
+        {W::Extended, "floating point", "165", "165", "165"},
+    };
+    for (const auto &k : kinds) {
+        const QString radixTexts[] = {k.decimal, k.hex, k.bits};
+        const char *const radixNames[] = {"decimal", "hex", "bits"};
+        for (int radix = 0; radix < 3; ++radix)
+            QTest::addRow("%s, %s", k.name, radixNames[radix])
+                << k.kind << W::Radix(radix) << Call::Int << QVariant(165) << radixTexts[radix];
+    }
+    QTest::newRow("out of range") << W::Byte << W::Hexadecimal << Call::Int << QVariant(256)
+                                  << "out range";
+    QTest::newRow("negative") << W::Int64 << W::Decimal << Call::Int << QVariant(-7) << "-7";
+    QTest::newRow("double") << W::Word << W::Bits << Call::Double << QVariant(2.5) << "2.5";
+    QTest::newRow("not a number") << W::Int64 << W::Decimal << Call::Double
+                                  << QVariant(std::numeric_limits<double>::quiet_NaN()) << "NAN";
+    QTest::newRow("text keeps what looks like a prefix")
+        << W::Int64 << W::Decimal << Call::Text << QVariant("dec : 5") << "dec : 5";
+}
+
+// Without the prefix the numbers show alone, in text(), displayedValue()
+// and so in the copy and the accessible value; switched back, the prefix
+// returns. Both show the last value again at once.
+void WidgetTest::withoutPrefix()
+{
+    QFETCH(XaQuorvsIndicator::Kind, kind);
+    QFETCH(XaQuorvsIndicator::Radix, radix);
+    QFETCH(Call, call);
+    QFETCH(QVariant, value);
+    QFETCH(QString, shown);
+
+    XaQuorvsIndicator readout;
+    readout.setKind(kind);
+    readout.setRadix(radix);
+    readout.setUnits(QStringLiteral("V"));
+    apply(readout, call, value);
+    const QString withPrefix = readout.displayedValue();
+
+    QSignalSpy textSpy(&readout, &XaQuorvsIndicator::textChanged);
+    readout.setPrefixVisible(false);
+    QCOMPARE(readout.displayedValue(), shown);
+    QCOMPARE(readout.text(), shown + QStringLiteral(" V"));
+    QCOMPARE(textSpy.count(), shown == withPrefix ? 0 : 1);
+    QTRY_COMPARE(QAccessible::queryAccessibleInterface(&readout)->text(QAccessible::Value),
+                 readout.text());
+
+    apply(readout, call, value);
+    QCOMPARE(readout.text(), shown + QStringLiteral(" V"));
+    readout.setPrefixVisible(true);
+    QCOMPARE(readout.displayedValue(), withPrefix);
 }
 
 QTEST_MAIN(WidgetTest)

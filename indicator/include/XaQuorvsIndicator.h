@@ -1,7 +1,24 @@
-// A one-line readout widget: a value and a unit suffix in a fixed font, on a
+// A one-line readout widget: a value and a unit suffix in one font, on a
 // coloured picture with an optional 3D frame. The picture grows to fit the
 // widest line shown since the last reset() and is never scaled; the user can
 // recolour it and copy its line from its context menu.
+//
+// Font: the readout draws in its font(). What a font set on it or on its
+// parents, or a style sheet, sets (family, size, weight...) applies over its
+// own default, a 14-point drawing font; a readout whose font nobody set
+// draws in that default, whatever the application's font. A new font shows
+// the line again in it and sizes the picture afresh; the margins, the
+// minimum size and the state markers scale with the font's height.
+//
+// Accessibility: the accessible name is the one the application gives
+// (setAccessibleName) or the text of a QLabel whose buddy the readout is;
+// the line shown is the accessible value and text. Only a readout with
+// neither is named by its line.
+//
+// Language: the context menu and the spoken states are in the language of
+// the user interface where the library has a catalogue for it (English
+// otherwise); the numbers' texts ("dec : ", "out range", "INF"...) are never
+// translated.
 //
 // Threads: setValue (every overload) and setText may be called from any
 // thread, at any rate. The widget keeps only the latest value and draws at
@@ -40,6 +57,8 @@ class XAQUORVS_EXPORT XaQuorvsIndicator : public QWidget
                    NOTIFY significantFiguresChanged)
     Q_PROPERTY(bool digitGrouping READ digitGrouping WRITE setDigitGrouping
                    NOTIFY digitGroupingChanged)
+    Q_PROPERTY(bool prefixVisible READ isPrefixVisible WRITE setPrefixVisible
+                   NOTIFY prefixVisibleChanged)
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     Q_PROPERTY(QString displayedValue READ displayedValue NOTIFY displayedValueChanged)
     Q_PROPERTY(int maximumRefreshRate READ maximumRefreshRate WRITE setMaximumRefreshRate
@@ -92,6 +111,10 @@ public:
     // groups of three with the group separator of the user's regional
     // settings; default off.
     bool digitGrouping() const;
+    // Whether the numbers start with their radix: "dec : ", "hex : " or
+    // "bit : " (default), or only the number ("12.5 V"). Text given by
+    // setText is shown as it is either way.
+    bool isPrefixVisible() const;
     // The line shown, with the unit suffix; empty after reset().
     QString text() const;
     // The line shown, without the unit suffix; an SI prefix stays.
@@ -154,6 +177,7 @@ public Q_SLOTS:
     // Clamped to 1 to 18.
     void setSignificantFigures(int figures);
     void setDigitGrouping(bool grouping);
+    void setPrefixVisible(bool visible);
 
     // An integer in the display of kind() and radix(). Any thread.
     void setValue(qint64 value);
@@ -179,6 +203,7 @@ Q_SIGNALS:
     void decimalsChanged(int decimals);
     void significantFiguresChanged(int figures);
     void digitGroupingChanged(bool grouping);
+    void prefixVisibleChanged(bool visible);
     void textChanged(const QString &text);
     void displayedValueChanged(const QString &value);
     // The user picked a colour from the context menu.
@@ -194,6 +219,7 @@ Q_SIGNALS:
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     void focusInEvent(QFocusEvent *event) override;
     void focusOutEvent(QFocusEvent *event) override;

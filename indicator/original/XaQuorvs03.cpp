@@ -6,6 +6,7 @@
 #include "XaQuorvsPicture_p.h"
 #include "XaQuorvsQuitWatcher_p.h"
 
+#include <QAction>
 #include <QEvent>
 #include <QFrame>
 #include <QGuiApplication>
@@ -128,6 +129,9 @@ void TXaQuorvs::Setup()
     FImage->setTextColor(QColor(0, 255, 255));
     // Synchronous from here: every text is drawn before the call returns.
     XaQuorvsHost::attach(FImage, FHost.get());
+    // The menu reads as it always has, in every language.
+    XaQuorvsHost::keepMenuTexts(FImage, QStringLiteral("Цвет текста"),
+                                QStringLiteral("Цвет фона"));
     FMode = quint8(DisplayMode::None);
     QString out;
     ShowText(FText, out);
@@ -382,6 +386,10 @@ void TXaQuorvs::Redraw()
 
 void TXaQuorvs::MenuItemClick(QObject *Sender)
 {
-    if (FImage)
+    // Only the two colour items of this menu; any other tag, the readout's
+    // copy item (3) included, does nothing.
+    const auto *item = qobject_cast<const QAction *>(Sender);
+    const int tag = item ? item->data().toInt() : 0;
+    if (FImage && (tag == 1 || tag == 2))
         XaQuorvsHost::menuItemClick(FImage, Sender);
 }

@@ -19,12 +19,33 @@ QString XaQuorvsTahomaFamily()
     return family;
 }
 
-QFont XaQuorvsDrawingFont()
+namespace {
+
+// Points at the primary screen's logical resolution, in whole pixels.
+int pixelsOf(qreal points)
 {
-    constexpr int points = 14;
     const QScreen *screen = QGuiApplication::primaryScreen();
     const qreal dpi = screen ? screen->logicalDotsPerInchY() : 96.0;
+    return qMax(1, qRound(points * dpi / 72.0));
+}
+
+} // namespace
+
+QFont XaQuorvsDrawingFont()
+{
     QFont font(XaQuorvsTahomaFamily());
-    font.setPixelSize(qMax(1, qRound(points * dpi / 72.0)));
+    font.setPixelSize(pixelsOf(14));
+    return font;
+}
+
+QFont XaQuorvsReadoutFont(const QFont &faceFont)
+{
+    const QFont drawing = XaQuorvsDrawingFont();
+    QFont font = faceFont.resolve(drawing);
+    // What either font sets stays set: a painter takes the rest from its
+    // device's font, as it does for the drawing font alone.
+    font.setResolveMask(faceFont.resolveMask() | drawing.resolveMask());
+    if (font.pixelSize() <= 0 && font.pointSizeF() > 0)
+        font.setPixelSize(pixelsOf(font.pointSizeF()));
     return font;
 }

@@ -14,3 +14,9 @@ QString XaQuorvsTahomaFamily();
 // The indicator's drawing font: Tahoma, 14 points at the primary screen's
 // logical resolution, rounded to whole pixels.
 QFont XaQuorvsDrawingFont();
+
+// A face's font as the readout draws it: what the face's font sets (its
+// resolve mask) over the drawing font, its size in whole pixels as the
+// drawing font's, so that the picture measures and draws alike on any
+// device. A font that sets nothing gives the drawing font itself.
+QFont XaQuorvsReadoutFont(const QFont &faceFont);

@@ -1,13 +1,43 @@
 #include "XaQuorvsPicture_p.h"
 
+#include "XaQuorvsFont_p.h"
 #include "XaQuorvsRoutines.h"
 
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+
+// The frame's width on each side, the same in every font.
+constexpr int FrameWidth = 2;
+
+int scaled(int length, qreal scale)
+{
+    return qRound(length * scale);
+}
+
+} // namespace
+
 XaQuorvsPicture::XaQuorvsPicture(const QFont &font) : bitmap(font)
 {
     measureCharWidth();
+    measureScale();
+}
+
+// The spaces between the frame and the text, the minimum content size and
+// the markers follow the font's height, measured against the drawing font's,
+// so that the drawing font keeps today's sizes exactly.
+void XaQuorvsPicture::measureScale()
+{
+    const int reference = QFontMetrics(XaQuorvsDrawingFont()).height();
+    const int height = bitmap.metrics.height();
+    fontScale = reference > 0 && height > 0 && height != reference ? qreal(height) / reference : 1;
+    minWidth = scaled(MinContentWidth, fontScale);
+    minHeight = scaled(MinContentHeight, fontScale);
+    marginWidth = 2 * FrameWidth + scaled(MarginX - 2 * FrameWidth, fontScale);
+    marginHeight = 2 * FrameWidth + scaled(MarginY - 2 * FrameWidth, fontScale);
+    textTopLeft = QPoint(FrameWidth + scaled(textOrigin().x() - FrameWidth, fontScale),
+                         FrameWidth + scaled(textOrigin().y() - FrameWidth, fontScale));
 }
 
 int XaQuorvsPicture::measureCharWidth()
@@ -18,8 +48,7 @@ int XaQuorvsPicture::measureCharWidth()
 
 QSize XaQuorvsPicture::size() const
 {
-    return QSize(qMax(needWidth, MinContentWidth) + MarginX,
-                 qMax(needHeight, MinContentHeight) + MarginY);
+    return QSize(qMax(needWidth, minWidth) + marginWidth, qMax(needHeight, minHeight) + marginHeight);
 }
 
 bool XaQuorvsPicture::fit(const QString &text)
@@ -43,8 +72,8 @@ bool XaQuorvsPicture::request(int width, int height)
     // character and the minimums: asking twice for the minimum resizes twice.
     if (height == needHeight && width == needWidth)
         return false;
-    needHeight = qMax(height, MinContentHeight);
-    needWidth = qMax(width + spare, MinContentWidth);
+    needHeight = qMax(height, minHeight);
+    needWidth = qMax(width + spare, minWidth);
     return true;
 }
 
@@ -52,8 +81,8 @@ bool XaQuorvsPicture::restart(const QString &text)
 {
     const QSize before = size();
     const int spare = measureCharWidth();
-    needHeight = MinContentHeight;
-    needWidth = qMax(MinContentWidth + spare, MinContentWidth);
+    needHeight = minHeight;
+    needWidth = qMax(minWidth + spare, minWidth);
     fit(text);
     return size() != before;
 }
@@ -62,6 +91,7 @@ void XaQuorvsPicture::setFont(const QFont &font)
 {
     bitmap.setFont(font);
     measureCharWidth();
+    measureScale();
 }
 
 void XaQuorvsPicture::forget()
@@ -97,7 +127,7 @@ void XaQuorvsPicture::draw(const QString &line, const XaQuorvsLook &look)
         painter.setFont(bitmap.font);
         painter.setPen(ink);
         // textOrigin() is the top-left corner of the text's extent.
-        bitmap.drawText(painter, textOrigin().x(), textOrigin().y(), line);
+        bitmap.drawText(painter, textTopLeft.x(), textTopLeft.y(), line);
         drawMarkers(painter, look);
     }
     DrawFrame(image, quint8(look.frame), 0);
@@ -113,22 +143,24 @@ void XaQuorvsPicture::drawMarkers(QPainter &painter, const XaQuorvsLook &look) c
         return;
     const QSize size = bitmap.image.deviceIndependentSize().toSize();
     const qreal middle = size.height() / 2.0;
+    // Drawn inside the frame, at sizes that scale with the font.
+    const qreal s = fontScale;
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor ink = beyond ? look.alarmText : look.text;
     if (beyond) {
         const bool above = look.limit == XaQuorvsLook::Limit::AboveHigh;
-        const qreal tip = above ? middle - 4 : middle + 4;
-        const qreal base = above ? middle + 3 : middle - 3;
+        const qreal tip = above ? middle - 4 * s : middle + 4 * s;
+        const qreal base = above ? middle + 3 * s : middle - 3 * s;
         QPainterPath triangle;
-        triangle.moveTo(2.5, base);
-        triangle.lineTo(9.5, base);
-        triangle.lineTo(6.0, tip);
+        triangle.moveTo(FrameWidth + 0.5 * s, base);
+        triangle.lineTo(FrameWidth + 7.5 * s, base);
+        triangle.lineTo(FrameWidth + 4.0 * s, tip);
         triangle.closeSubpath();
         painter.fillPath(triangle, ink);
     }
     if (!look.connected || look.stale) {
-        const QRectF box(size.width() - 13.5, middle - 4.5, 9, 9);
-        painter.setPen(QPen(ink, 1.5));
+        const QRectF box(size.width() - FrameWidth - 11.5 * s, middle - 4.5 * s, 9 * s, 9 * s);
+        painter.setPen(QPen(ink, 1.5 * s));
         painter.setBrush(Qt::NoBrush);
         if (!look.connected) {
             painter.drawLine(box.topLeft(), box.bottomRight());

@@ -34,15 +34,26 @@ struct XaQuorvsLook
 class XaQuorvsPicture
 {
 public:
-    // Content sizes are at least this large; the picture adds the margins.
+    // In the drawing font (XaQuorvsDrawingFont): content sizes are at least
+    // this large, the picture adds the margins, and the text line's top-left
+    // corner is at textOrigin(). In another font they scale with its height
+    // (scale()); the 2-pixel frame does not.
     static constexpr int MinContentWidth = 80;
     static constexpr int MinContentHeight = 26;
     static constexpr int MarginX = 16;
     static constexpr int MarginY = 8;
-    // Top-left corner of the text line in the picture.
     static QPoint textOrigin() { return QPoint(10, 4); }
 
     explicit XaQuorvsPicture(const QFont &font);
+
+    // The font's height over the drawing font's: 1 in the drawing font.
+    qreal scale() const { return fontScale; }
+    // The sizes above in the font in force.
+    int minContentWidth() const { return minWidth; }
+    int minContentHeight() const { return minHeight; }
+    int marginX() const { return marginWidth; }
+    int marginY() const { return marginHeight; }
+    QPoint textPosition() const { return textTopLeft; }
 
     // The content size in force, as the sizing rule keeps it; both 0 for a
     // picture never sized.
@@ -81,10 +92,17 @@ public:
 
 private:
     int measureCharWidth();
+    void measureScale();
     void drawMarkers(QPainter &painter, const XaQuorvsLook &look) const;
 
     XaQuorvsBitmap bitmap;
     int needWidth = 0;
     int needHeight = 0;
     int charWidth = 0;
+    qreal fontScale = 1;
+    int minWidth = MinContentWidth;
+    int minHeight = MinContentHeight;
+    int marginWidth = MarginX;
+    int marginHeight = MarginY;
+    QPoint textTopLeft = textOrigin();
 };

@@ -1,6 +1,7 @@
 #include "XaQuorvsReadout_p.h"
 
 #include "XaQuorvsConversion_p.h"
+#include "XaQuorvsTranslations_p.h"
 
 #include <QCoreApplication>
 #include <QEvent>
@@ -53,6 +54,19 @@ Reading readingOf(double value)
     return XaQuorvsText::Read(XaQuorvsConversion::fromDouble(value));
 }
 
+// "dec : ", "hex : " or "bit : ", as the number displays start.
+constexpr qsizetype RadixPrefixLength = 6;
+
+bool hasRadixPrefix(const QString &displayed)
+{
+    const QStringView view(displayed);
+    if (view.size() < RadixPrefixLength || view.mid(3, 3) != QLatin1String(" : "))
+        return false;
+    const QStringView radix = view.left(3);
+    return radix == QLatin1String("dec") || radix == QLatin1String("hex")
+        || radix == QLatin1String("bit");
+}
+
 bool sameLimit(double a, double b)
 {
     return a == b || (std::isnan(a) && std::isnan(b));
@@ -89,6 +103,7 @@ XaQuorvsReadout::XaQuorvsReadout(XaQuorvsReadoutFace *readoutFace, const QFont &
     staleTimer.setSingleShot(true);
     connect(&staleTimer, &QTimer::timeout, this, &XaQuorvsReadout::checkStale);
     sinceValue.start();
+    XaQuorvsLoadTranslations();   // for stateDescription() and the faces' texts
 }
 
 XaQuorvsReadout::~XaQuorvsReadout() = default;
@@ -281,6 +296,16 @@ void XaQuorvsReadout::showDisplay(DisplayMode displayMode, const QString &displa
 void XaQuorvsReadout::showDisplay(DisplayMode displayMode, const QString &displayed,
                                   const QString &text)
 {
+    if (!prefixShown && displayMode != DisplayMode::Text && hasRadixPrefix(displayed)) {
+        showLine(displayMode, displayed.mid(RadixPrefixLength), text.mid(RadixPrefixLength));
+        return;
+    }
+    showLine(displayMode, displayed, text);
+}
+
+void XaQuorvsReadout::showLine(DisplayMode displayMode, const QString &displayed,
+                               const QString &text)
+{
     line = text;
     drawLine(displayMode != mode ? pic.restart(line) : pic.fit(line));
     mode = displayMode;
@@ -356,6 +381,14 @@ bool XaQuorvsReadout::setSignificantFigures(int figures)
 bool XaQuorvsReadout::setDigitGrouping(bool on)
 {
     if (!change(grouping, on))
+        return false;
+    showHeld();
+    return true;
+}
+
+bool XaQuorvsReadout::setPrefixVisible(bool visible)
+{
+    if (!change(prefixShown, visible))
         return false;
     showHeld();
     return true;
@@ -463,7 +496,7 @@ void XaQuorvsReadout::showLineNow(const QString &text)
 void XaQuorvsReadout::clearLineNow()
 {
     line = QStringLiteral(" ");
-    requestSize(XaQuorvsPicture::MinContentWidth, XaQuorvsPicture::MinContentHeight);
+    requestSize(pic.minContentWidth(), pic.minContentHeight());
     redraw();
 }
 

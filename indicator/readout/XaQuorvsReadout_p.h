@@ -95,6 +95,10 @@ public:
     bool setSignificantFigures(int figures);    // clamped to the figures allowed
     bool digitGrouping() const { return grouping; }
     bool setDigitGrouping(bool grouping);
+    // Whether the integer and floating-point displays start with their
+    // radix ("dec : ", "hex : ", "bit : "); plain text never has one.
+    bool prefixVisible() const { return prefixShown; }
+    bool setPrefixVisible(bool visible);
 
     const XaQuorvsLook &look() const { return currentLook; }
     bool setTextColor(const QColor &color);
@@ -165,6 +169,8 @@ private:
     QString decimalText(const QString &text) const;
     void showDisplay(DisplayMode mode, const QString &displayed);
     void showDisplay(DisplayMode mode, const QString &displayed, const QString &line);
+    // The line as it is shown: the radix prefix already left out or kept.
+    void showLine(DisplayMode mode, const QString &displayed, const QString &line);
     void publish(const QString &text, const QString &displayed);
 
     void applySize();
@@ -205,6 +211,7 @@ private:
     quint8 radixCode = 0;
     XaQuorvsText::NumberFormat format;
     bool grouping = false;
+    bool prefixShown = true;
     QString shownText;
     QString shownValue;
 

@@ -79,20 +79,30 @@ void XaQuorvsAccessible::installFactory()
     Q_UNUSED(installed);
 }
 
-QString XaQuorvsAccessible::line() const
+const XaQuorvsIndicatorPrivate *XaQuorvsAccessible::readout() const
 {
-    return widget()->accessibleName();
+    return XaQuorvsIndicatorPrivate::get(static_cast<const XaQuorvsIndicator *>(widget()));
 }
 
+QString XaQuorvsAccessible::line() const
+{
+    return readout()->spokenLine();
+}
+
+// The name the application gave, else a buddy label's text (as Qt names any
+// widget), else the line.
 QString XaQuorvsAccessible::text(QAccessible::Text t) const
 {
-    if (t == QAccessible::Name || t == QAccessible::Value)
+    if (t == QAccessible::Name) {
+        const QString given = QAccessibleWidget::text(t);
+        return given.isEmpty() ? line() : given;
+    }
+    if (t == QAccessible::Value)
         return line();
     if (t == QAccessible::Description) {
         // The widget's own description, and the states of its value.
         const QString own = QAccessibleWidget::text(t);
-        const auto *readout = static_cast<const XaQuorvsIndicator *>(widget());
-        const QString states = XaQuorvsIndicatorPrivate::get(readout)->readout.stateDescription();
+        const QString states = readout()->readout.stateDescription();
         if (states.isEmpty() || own.isEmpty())
             return own + states;
         return own + QStringLiteral("; ") + states;
@@ -176,9 +186,9 @@ QRect XaQuorvsAccessible::characterRect(int offset) const
     const QString all = line();
     if (offset < 0 || offset >= all.size())
         return QRect();
-    auto *readout = static_cast<XaQuorvsIndicator *>(widget());
-    const QFontMetrics &metrics = XaQuorvsIndicatorPrivate::get(readout)->readout.picture().metrics();
-    const QPoint origin = XaQuorvsPicture::textOrigin();
+    const XaQuorvsPicture &picture = readout()->readout.picture();
+    const QFontMetrics &metrics = picture.metrics();
+    const QPoint origin = picture.textPosition();
     const int x = origin.x() + metrics.horizontalAdvance(all.left(offset));
     const QRect local(x, origin.y(), metrics.horizontalAdvance(all.at(offset)), metrics.height());
     return QRect(widget()->mapToGlobal(local.topLeft()), local.size());
@@ -187,9 +197,9 @@ QRect XaQuorvsAccessible::characterRect(int offset) const
 int XaQuorvsAccessible::offsetAtPoint(const QPoint &point) const
 {
     const QString all = line();
-    auto *readout = static_cast<XaQuorvsIndicator *>(widget());
-    const QFontMetrics &metrics = XaQuorvsIndicatorPrivate::get(readout)->readout.picture().metrics();
-    const QPoint local = widget()->mapFromGlobal(point) - XaQuorvsPicture::textOrigin();
+    const XaQuorvsPicture &picture = readout()->readout.picture();
+    const QFontMetrics &metrics = picture.metrics();
+    const QPoint local = widget()->mapFromGlobal(point) - picture.textPosition();
     if (local.y() < 0 || local.y() >= metrics.height() || local.x() < 0)
         return -1;
     for (int i = 0; i < all.size(); ++i) {

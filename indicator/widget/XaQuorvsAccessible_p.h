@@ -3,8 +3,11 @@
 
 #include <QAccessibleWidget>
 
-// The readout as static text: its name and value are the line shown, and it
-// offers the line through Qt's text interface (by character, word, sentence
+class XaQuorvsIndicatorPrivate;
+
+// The readout as static text: its value is the line shown, and so is its
+// name unless the application named it or a label is its buddy. It offers
+// the line through Qt's text interface (by character, word, sentence
 // or as a whole), so that a screen reader can read it piece by piece.
 class XaQuorvsAccessible : public QAccessibleWidget, public QAccessibleTextInterface
 {
@@ -39,5 +42,6 @@ public:
     QString attributes(int offset, int *startOffset, int *endOffset) const override;
 
 private:
+    const XaQuorvsIndicatorPrivate *readout() const;
     QString line() const;
 };

@@ -49,6 +49,12 @@ void XaQuorvsHost::redraw(XaQuorvsIndicator *readout)
     readoutOf(readout).redraw();
 }
 
+void XaQuorvsHost::keepMenuTexts(XaQuorvsIndicator *readout, const QString &textColour,
+                                 const QString &background)
+{
+    XaQuorvsIndicatorPrivate::get(readout)->keepMenuTexts(textColour, background);
+}
+
 void XaQuorvsHost::menuItemClick(XaQuorvsIndicator *readout, QObject *sender)
 {
     XaQuorvsIndicatorPrivate::get(readout)->menuItemClick(sender);

@@ -37,6 +37,9 @@ public:
     static void requestSize(XaQuorvsIndicator *readout, int width, int height);
     // Draws the whole picture again, now.
     static void redraw(XaQuorvsIndicator *readout);
+    // The texts of the menu's colour items, kept whatever the language.
+    static void keepMenuTexts(XaQuorvsIndicator *readout, const QString &textColour,
+                              const QString &background);
     // A colour item of the readout's menu, as if chosen.
     static void menuItemClick(XaQuorvsIndicator *readout, QObject *sender);
 

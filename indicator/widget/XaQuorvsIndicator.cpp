@@ -2,6 +2,7 @@
 
 #include "XaQuorvsAccessible_p.h"
 #include "XaQuorvsConversion_p.h"
+#include "XaQuorvsFont_p.h"
 #include "XaQuorvsIndicator_p.h"
 
 #include <QContextMenuEvent>
@@ -96,6 +97,7 @@ int XaQuorvsIndicator::significantFigures() const
     return d->readout.numberFormat().significantFigures;
 }
 bool XaQuorvsIndicator::digitGrouping() const { return d->readout.digitGrouping(); }
+bool XaQuorvsIndicator::isPrefixVisible() const { return d->readout.prefixVisible(); }
 QString XaQuorvsIndicator::text() const { return d->readout.text(); }
 QString XaQuorvsIndicator::displayedValue() const { return d->readout.displayedValue(); }
 
@@ -168,6 +170,12 @@ void XaQuorvsIndicator::setDigitGrouping(bool grouping)
 {
     if (d->readout.setDigitGrouping(grouping))
         Q_EMIT digitGroupingChanged(grouping);
+}
+
+void XaQuorvsIndicator::setPrefixVisible(bool visible)
+{
+    if (d->readout.setPrefixVisible(visible))
+        Q_EMIT prefixVisibleChanged(visible);
 }
 
 void XaQuorvsIndicator::setValue(qint64 value)
@@ -291,6 +299,22 @@ bool XaQuorvsIndicator::event(QEvent *event)
     else if (event->type() == QEvent::Resize)
         d->updateOpaque();
     return QWidget::event(event);
+}
+
+void XaQuorvsIndicator::changeEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::FontChange:
+        // Set on the readout or a parent, or by a style sheet.
+        d->readout.setFont(XaQuorvsReadoutFont(font()));
+        break;
+    case QEvent::LanguageChange:
+        d->translateMenu();
+        break;
+    default:
+        break;
+    }
+    QWidget::changeEvent(event);
 }
 
 void XaQuorvsIndicator::paintEvent(QPaintEvent *)

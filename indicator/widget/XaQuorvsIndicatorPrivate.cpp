@@ -12,7 +12,7 @@
 #include <QMenu>
 
 XaQuorvsIndicatorPrivate::XaQuorvsIndicatorPrivate(XaQuorvsIndicator *owner)
-    : q(owner), readout(this, XaQuorvsDrawingFont())
+    : q(owner), readout(this, XaQuorvsReadoutFont(owner->font()))
 {
     createMenu();
 }
@@ -75,18 +75,23 @@ void XaQuorvsIndicatorPrivate::updateOpaque()
                     covered.width() >= q->width() && covered.height() >= q->height());
 }
 
-// The line, as a screen reader reads it; a new one is announced, as a new
-// name and as a change of the text.
+// The line, as a screen reader reads it; a new one is announced as a change
+// of the text, and as a new name where the line names the readout.
 void XaQuorvsIndicatorPrivate::setAccessibleLine(const QString &text)
 {
-    const QString before = q->accessibleName();
-    if (before == text)
+    if (spoken == text)
         return;
-    q->setAccessibleName(text);
-    if (QAccessible::isActive()) {
-        QAccessibleTextUpdateEvent event(q, 0, before, text);
+    const QString before = spoken;
+    spoken = text;
+    if (!QAccessible::isActive())
+        return;
+    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(q);
+    if (face && face->text(QAccessible::Name) == text) {
+        QAccessibleEvent event(q, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
+    QAccessibleTextUpdateEvent event(q, 0, before, text);
+    QAccessible::updateAccessibility(&event);
 }
 
 // ---------------------------------------------------------------------------
@@ -98,12 +103,11 @@ void XaQuorvsIndicatorPrivate::createMenu()
     popup->setObjectName(QStringLiteral("Menu"));
     const struct
     {
-        const char *caption;
         const char *name;
         int tag;
-    } items[] = {{"Цвет текста", "M_TXT", 1}, {"Цвет фона", "M_FON", 2}, {"Копировать", "M_COPY", 3}};
+    } items[] = {{"M_TXT", 1}, {"M_FON", 2}, {"M_COPY", 3}};
     for (const auto &item : items) {
-        auto *action = new QAction(QString::fromUtf8(item.caption), popup);
+        auto *action = new QAction(popup);
         action->setObjectName(QLatin1String(item.name));
         action->setData(item.tag);
         QObject::connect(action, &QAction::triggered, q, [this, action] { menuItemClick(action); });
@@ -115,6 +119,35 @@ void XaQuorvsIndicatorPrivate::createMenu()
     copy->setShortcutContext(Qt::WidgetShortcut);
     q->addAction(copy);
     menu = popup;
+    translateMenu();
+}
+
+void XaQuorvsIndicatorPrivate::translateMenu()
+{
+    if (!menu || menuTextsKept)
+        return;
+    const struct
+    {
+        const char *name;
+        QString caption;
+    } items[] = {{"M_TXT", XaQuorvsIndicator::tr("Text Colour…")},
+                 {"M_FON", XaQuorvsIndicator::tr("Background Colour…")},
+                 {"M_COPY", XaQuorvsIndicator::tr("Copy")}};
+    for (const auto &item : items) {
+        if (QAction *action = menu->findChild<QAction *>(QLatin1String(item.name)))
+            action->setText(item.caption);
+    }
+}
+
+void XaQuorvsIndicatorPrivate::keepMenuTexts(const QString &textColour, const QString &background)
+{
+    menuTextsKept = true;
+    if (!menu)
+        return;
+    if (QAction *action = menu->findChild<QAction *>(QStringLiteral("M_TXT")))
+        action->setText(textColour);
+    if (QAction *action = menu->findChild<QAction *>(QStringLiteral("M_FON")))
+        action->setText(background);
 }
 
 void XaQuorvsIndicatorPrivate::removeCopyItem()

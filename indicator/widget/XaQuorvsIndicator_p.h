@@ -31,6 +31,13 @@ public:
 
     // Marks the widget opaque while its picture covers it.
     void updateOpaque();
+    // The menu's items in the application's language, unless a host gave
+    // them texts of its own.
+    void translateMenu();
+    // The colour items' texts from now on, whatever the language.
+    void keepMenuTexts(const QString &textColour, const QString &background);
+    // The line as assistive technology reads it: the last one drawn.
+    const QString &spokenLine() const { return spoken; }
     void menuItemClick(QObject *sender);
     // Drops the copy item and its shortcut.
     void removeCopyItem();
@@ -45,4 +52,7 @@ private:
     void createMenu();
     void setAccessibleLine(const QString &text);
     QColor pickColor(const QColor &colour);
+
+    QString spoken;
+    bool menuTextsKept = false;
 };

@@ -5,7 +5,7 @@ import gc
 import threading
 
 import pytest
-from PyQt6.QtGui import QColor
+from PyQt6.QtGui import QColor, QFont
 from PyQt6.QtWidgets import QHBoxLayout, QWidget
 
 from xaquorvs import XaQuorvsIndicator
@@ -103,3 +103,30 @@ def test_values_from_python_threads_reach_the_line(qtbot):
     last.join()
     qtbot.waitUntil(lambda: indicator.text() == 'done')
     assert heard[-1] == 'done'
+
+
+def test_prefix_and_font(qtbot):
+    indicator = XaQuorvsIndicator(units='V', prefixVisible=False)
+    qtbot.addWidget(indicator)
+    indicator.setValue(12)
+    assert not indicator.isPrefixVisible()
+    assert indicator.text() == '12 V'
+    with qtbot.waitSignal(indicator.prefixVisibleChanged) as blocker:
+        indicator.setPrefixVisible(True)
+    assert blocker.args == [True]
+    assert indicator.text() == 'dec : 12 V'
+
+    # A larger font lays the same line out larger; a style sheet's alike.
+    normal = indicator.sizeHint()
+    font = QFont()
+    font.setPointSize(30)
+    indicator.setFont(font)
+    large = indicator.sizeHint()
+    assert large.height() > 1.5 * normal.height()
+    assert large.width() > 1.5 * normal.width()
+    assert indicator.text() == 'dec : 12 V'
+    indicator.setFont(QFont())
+    assert indicator.sizeHint() == normal
+    indicator.setStyleSheet('font: 30pt')
+    indicator.ensurePolished()
+    assert indicator.sizeHint() == large

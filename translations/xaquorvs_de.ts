@@ -1,0 +1,52 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="de">
+<context>
+    <name>XaQuorvsIndicator</name>
+    <message>
+        <source>Text Colour…</source>
+        <translation>Textfarbe…</translation>
+    </message>
+    <message>
+        <source>Background Colour…</source>
+        <translation>Hintergrundfarbe…</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+</context>
+<context>
+    <name>XaQuorvsIndicatorPlugin</name>
+    <message>
+        <source>One-line readout of a value with a unit suffix</source>
+        <translation>Einzeilige Anzeige eines Werts mit Einheit</translation>
+    </message>
+    <message>
+        <source>Shows one line, a value and a unit suffix, in its font on a coloured picture with an optional 3D frame. Integers are shown by kind (8-, 16- and 32-bit unsigned, 32- and 64-bit signed, or floating point) in decimal, hexadecimal or groups of 4 bits. The widget grows to fit the widest line shown since its last reset and is never scaled; the user can recolour it from its context menu.</source>
+        <translation>Zeigt eine Zeile, einen Wert und eine Einheit, in ihrer Schrift auf einem farbigen Bild, wahlweise mit 3D-Rahmen. Ganze Zahlen werden nach Art (8-, 16- und 32-Bit ohne Vorzeichen, 32- und 64-Bit mit Vorzeichen oder Gleitkomma) dezimal, hexadezimal oder in Gruppen von 4 Bit gezeigt. Das Widget wächst mit der breitesten Zeile seit dem letzten Zurücksetzen und wird nie skaliert; über sein Kontextmenü lässt es sich umfärben.</translation>
+    </message>
+</context>
+<context>
+    <name>XaQuorvsReadout</name>
+    <message>
+        <source>disconnected: the value is not live</source>
+        <translation>getrennt: der Wert ist nicht aktuell</translation>
+    </message>
+    <message numerus="yes">
+        <source>stale: no new value for %n ms</source>
+        <translation>
+            <numerusform>veraltet: seit %n ms kein neuer Wert</numerusform>
+            <numerusform>veraltet: seit %n ms kein neuer Wert</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>above the high limit %1</source>
+        <translation>über der oberen Grenze %1</translation>
+    </message>
+    <message>
+        <source>below the low limit %1</source>
+        <translation>unter der unteren Grenze %1</translation>
+    </message>
+</context>
+</TS>

@@ -1,0 +1,53 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="ru">
+<context>
+    <name>XaQuorvsIndicator</name>
+    <message>
+        <source>Text Colour…</source>
+        <translation>Цвет текста…</translation>
+    </message>
+    <message>
+        <source>Background Colour…</source>
+        <translation>Цвет фона…</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Копировать</translation>
+    </message>
+</context>
+<context>
+    <name>XaQuorvsIndicatorPlugin</name>
+    <message>
+        <source>One-line readout of a value with a unit suffix</source>
+        <translation>Однострочный индикатор значения с единицами измерения</translation>
+    </message>
+    <message>
+        <source>Shows one line, a value and a unit suffix, in its font on a coloured picture with an optional 3D frame. Integers are shown by kind (8-, 16- and 32-bit unsigned, 32- and 64-bit signed, or floating point) in decimal, hexadecimal or groups of 4 bits. The widget grows to fit the widest line shown since its last reset and is never scaled; the user can recolour it from its context menu.</source>
+        <translation>Показывает одну строку, значение и единицы измерения, своим шрифтом на цветной картинке с объёмной рамкой или без неё. Целые числа показываются по виду (8-, 16- и 32-битные без знака, 32- и 64-битные со знаком или с плавающей точкой) в десятичной, шестнадцатеричной системе или группами по 4 бита. Виджет растёт по самой широкой строке, показанной после последнего сброса, и никогда не масштабируется; пользователь может перекрасить его через контекстное меню.</translation>
+    </message>
+</context>
+<context>
+    <name>XaQuorvsReadout</name>
+    <message>
+        <source>disconnected: the value is not live</source>
+        <translation>нет связи: значение не обновляется</translation>
+    </message>
+    <message numerus="yes">
+        <source>stale: no new value for %n ms</source>
+        <translation>
+            <numerusform>устарело: нет нового значения %n мс</numerusform>
+            <numerusform>устарело: нет нового значения %n мс</numerusform>
+            <numerusform>устарело: нет нового значения %n мс</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>above the high limit %1</source>
+        <translation>выше верхнего предела %1</translation>
+    </message>
+    <message>
+        <source>below the low limit %1</source>
+        <translation>ниже нижнего предела %1</translation>
+    </message>
+</context>
+</TS>
