@@ -3,6 +3,7 @@
 //                               notations in a form layout
 //   screenshot_windows states   a live readout beside the stale,
 //                               disconnected and beyond-limit looks
+//   screenshot_windows large    readouts in large fonts, without the radix
 #include <QApplication>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -118,6 +119,45 @@ void fillStates(QWidget *window)
     add(QStringLiteral("Below the low limit 1"), low);
 }
 
+// Large digits for a panel seen from afar: the readout's font at 36 and 28
+// points, the numbers without "dec : ", under the default size.
+void fillLarge(QWidget *window)
+{
+    auto *grid = new QGridLayout(window);
+    auto add = [grid](const QString &caption, XaQuorvsIndicator *r) {
+        const int row = grid->rowCount();
+        grid->addWidget(new QLabel(caption), row, 0, Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(r, row, 1, Qt::AlignLeft);
+    };
+
+    auto *mains = readout(QStringLiteral("V"));
+    QFont large;
+    large.setPointSize(36);
+    mains->setFont(large);
+    mains->setPrefixVisible(false);
+    mains->setNotation(XaQuorvsIndicator::Fixed);
+    mains->setDecimals(1);
+    mains->setValue(230.4);
+    add(QStringLiteral("Mains (36 pt)"), mains);
+
+    auto *frequency = readout(QStringLiteral("Hz"));
+    QFont bold;
+    bold.setPointSize(28);
+    bold.setBold(true);
+    frequency->setFont(bold);
+    frequency->setPrefixVisible(false);
+    frequency->setTextColor(QColor(255, 210, 0));
+    frequency->setBackgroundColor(QColor(40, 40, 40));
+    frequency->setNotation(XaQuorvsIndicator::Fixed);
+    frequency->setDecimals(2);
+    frequency->setValue(49.98);
+    add(QStringLiteral("Frequency (28 pt, bold)"), frequency);
+
+    auto *normal = readout(QStringLiteral("V"));
+    normal->setValue(230.4);
+    add(QStringLiteral("Default size"), normal);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -131,8 +171,11 @@ int main(int argc, char *argv[])
     } else if (std::strcmp(which, "states") == 0) {
         window.setWindowTitle(QStringLiteral("XaQuorvs readout states"));
         fillStates(&window);
+    } else if (std::strcmp(which, "large") == 0) {
+        window.setWindowTitle(QStringLiteral("XaQuorvs large readouts"));
+        fillLarge(&window);
     } else {
-        std::fprintf(stderr, "usage: screenshot_windows layout|states\n");
+        std::fprintf(stderr, "usage: screenshot_windows layout|states|large\n");
         return 2;
     }
     window.show();
