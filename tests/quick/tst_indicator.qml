@@ -162,6 +162,19 @@ Item {
             compare(r.value, undefined)
         }
 
+        // A double without a fraction is a whole number; beyond 64 bits it is not.
+        function test_wholeDouble() {
+            var r = create({ kind: Indicator.Byte, radix: Indicator.Hexadecimal, maximumRefreshRate: 0 })
+            Probe.setDoubleValue(r, 255)
+            compare(r.text, "hex : FF")
+            Probe.setDoubleValue(r, 255.5)
+            compare(r.text, "dec : 255.5")
+            Probe.setDoubleValue(r, -9223372036854775808)
+            compare(r.text, "out range")
+            Probe.setDoubleValue(r, 9223372036854775808)
+            compare(r.text, "dec : 9.22337203685478E18")
+        }
+
         function test_units() {
             var r = create({ units: "V", maximumRefreshRate: 0 })
             r.setValue(12)

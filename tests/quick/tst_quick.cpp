@@ -33,6 +33,12 @@ public:
         QAccessibleInterface *parent = face ? face->parent() : nullptr;
         return parent && parent->indexOfChild(face) >= 0;
     }
+    // The value property given a C++ double, which QML would give as an
+    // integer where it is whole.
+    Q_INVOKABLE void setDoubleValue(QObject *item, double value) const
+    {
+        item->setProperty("value", QVariant(value));
+    }
     Q_INVOKABLE QString clipboard() const { return QGuiApplication::clipboard()->text(); }
     Q_INVOKABLE int uploads(QObject *item) const
     {
