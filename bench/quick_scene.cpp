@@ -16,7 +16,8 @@
 // software one). Prints one line of "name=value" fields: the CPU time of the
 // GUI thread, of the render thread (0 where the GUI thread renders) and of
 // the process from the first value until every item shows its last one, the
-// worst lateness of a 16 ms timer, the median and worst age at the frame,
+// worst lateness of a 16 ms timer (and the GUI thread's CPU time in it), the
+// median and worst age at the frame,
 // the frames, and resident memory before the feed, at its end and at its
 // peak.
 #include <QGuiApplication>
@@ -265,6 +266,11 @@ int main(int argc, char *argv[])
     ticker.setInterval(16);
     Clock::time_point lastTick;
     qint64 worstLateness = 0;
+    // The GUI thread's CPU time in the worst stall: near its length if the
+    // thread was busy, near zero if it waited (for a processor, or for the
+    // render thread).
+    double cpuAtLastTick = 0;
+    double cpuInWorstStall = 0;
     std::atomic<int> workersRunning{0};
     std::vector<std::thread> workers;
     double cpuAtStart = 0, processAtStart = 0, renderAtStart = 0;
@@ -290,10 +296,15 @@ int main(int argc, char *argv[])
     };
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const Clock::time_point now = Clock::now();
-        worstLateness = std::max<qint64>(
-            worstLateness,
-            std::chrono::duration_cast<std::chrono::microseconds>(now - lastTick).count() - 16000);
+        const double cpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+        const qint64 lateness =
+            std::chrono::duration_cast<std::chrono::microseconds>(now - lastTick).count() - 16000;
+        if (lateness > worstLateness) {
+            worstLateness = lateness;
+            cpuInWorstStall = cpu - cpuAtLastTick;
+        }
         lastTick = now;
+        cpuAtLastTick = cpu;
         if (!feeding || workersRunning.load() > 0)
             return;
         if (feedEnd == Clock::time_point()) {
@@ -324,6 +335,7 @@ int main(int argc, char *argv[])
         feeding = true;
         workersRunning = options.threads;
         lastTick = Clock::now();
+        cpuAtLastTick = cpuAtStart;
         ticker.start();
         const Clock::time_point stop = start + feedLength;
         for (int w = 0; w < options.threads; ++w) {
@@ -356,13 +368,13 @@ int main(int argc, char *argv[])
         ? QStringLiteral("software") : QStringLiteral("opengl");
     std::printf("scene=%s backend=%s render_thread=%s refresh=%d readouts=%d threads=%d rate=%d "
                 "seconds=%.1f values=%lld gui_cpu_s=%.3f render_cpu_s=%.3f process_cpu_s=%.3f "
-                "worst_stall_ms=%.1f age_median_ms=%.1f age_worst_ms=%.1f shown=%llu frames=%ld "
+                "worst_stall_ms=%.1f stall_cpu_ms=%.1f age_median_ms=%.1f age_worst_ms=%.1f shown=%llu frames=%ld "
                 "rss_start_mb=%.1f rss_end_mb=%.1f peak_mb=%.1f\n",
                 options.indicator ? "indicator" : "text", qPrintable(backend),
                 renderOnGui ? "gui" : "own",
                 options.indicator ? readouts.front()->maximumRefreshRate() : 0, options.readouts,
                 options.threads, options.rate, options.seconds, valuesFed.load(), guiCpu,
-                renderCpu, processCpu, double(worstLateness) / 1000.0, ages.medianMilliseconds(),
+                renderCpu, processCpu, double(worstLateness) / 1000.0, cpuInWorstStall * 1000.0, ages.medianMilliseconds(),
                 ages.worstMilliseconds(), static_cast<unsigned long long>(ages.shown()),
                 frames.load(), double(rssAtStart) / 1024.0, double(rssAtEnd) / 1024.0,
                 double(peak) / 1024.0);

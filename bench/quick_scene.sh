@@ -65,12 +65,16 @@ def span(values, form):
 def cell(group, key, form="%.1f"):
     return span([float(r[key]) for r in group], form)
 
+def stall(group):
+    worst = max(group, key=lambda r: float(r["worst_stall_ms"]))
+    return f"{cell(group, 'worst_stall_ms', '%.0f')} ({float(worst['stall_cpu_ms']):.0f})"
+
 first = rows[0]
 print(f"{first['readouts']} items, {first['threads']} worker threads, {first['rate']} values a second "
       f"each for {first['seconds']} s; ranges over runs")
 print()
 print("| backend | scene | GUI thread CPU (s) | / Text | render thread CPU (s) | process CPU (s) "
-      "| worst stall (ms) | age at frame, median (ms) | worst (ms) | frames | RSS start → end (MB) | peak (MB) |")
+      "| worst stall, ms (GUI CPU in it) | age at frame, median (ms) | worst (ms) | frames | RSS start → end (MB) | peak (MB) |")
 print("|---|---|---|---|---|---|---|---|---|---|---|---|")
 for backend in ("software", "opengl"):
     for scene in ("indicator", "text"):
@@ -79,7 +83,7 @@ for backend in ("software", "opengl"):
             continue
         render = "(GUI thread)" if group[0]["render_thread"] == "gui" else cell(group, "render_cpu_s", "%.2f")
         print(f"| {backend} | {names[scene]} | {cell(group, 'gui_cpu_s', '%.2f')} | {cell(group, 'ratio', '%.2f')} "
-              f"| {render} | {cell(group, 'process_cpu_s', '%.2f')} | {cell(group, 'worst_stall_ms')} "
+              f"| {render} | {cell(group, 'process_cpu_s', '%.2f')} | {stall(group)} "
               f"| {cell(group, 'age_median_ms')} | {cell(group, 'age_worst_ms')} | {cell(group, 'frames', '%.0f')} "
               f"| {cell(group, 'rss_start_mb')} → {cell(group, 'rss_end_mb')} | {cell(group, 'peak_mb')} |")
 

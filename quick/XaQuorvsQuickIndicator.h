@@ -66,18 +66,20 @@ class XAQUORVS_QUICK_EXPORT XaQuorvsQuickIndicator : public QQuickItem
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
 
 public:
-    enum FrameStyle { NoFrame, Raised, Sunken };
+    // A fixed underlying type: QML may write any int, which the setters
+    // check.
+    enum FrameStyle : int { NoFrame, Raised, Sunken };
     Q_ENUM(FrameStyle)
-    enum Radix { Decimal, Hexadecimal, Bits };
+    enum Radix : int { Decimal, Hexadecimal, Bits };
     Q_ENUM(Radix)
     // How a whole number is shown: plain decimal text, one of the
     // range-tested integer types, or the floating-point display.
-    enum Kind { Text, Byte, Word, LongWord, Integer, Int64, Extended };
+    enum Kind : int { Text, Byte, Word, LongWord, Integer, Int64, Extended };
     Q_ENUM(Kind)
     // How the floating-point display writes its number, as on the widget:
     // the general format, a fixed number of decimals, or significantFigures
     // figures in the scientific, engineering or SI-prefix form.
-    enum Notation { General, Fixed, Scientific, Engineering, SiPrefix };
+    enum Notation : int { General, Fixed, Scientific, Engineering, SiPrefix };
     Q_ENUM(Notation)
 
     explicit XaQuorvsQuickIndicator(QQuickItem *parent = nullptr);

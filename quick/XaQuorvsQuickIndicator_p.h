@@ -5,7 +5,7 @@
 #include "XaQuorvsQuickIndicator.h"
 #include "XaQuorvsReadout_p.h"
 
-class XaQuorvsQuickIndicatorPrivate : public XaQuorvsReadoutFace
+class XaQuorvsQuickIndicatorPrivate final : public XaQuorvsReadoutFace
 {
 public:
     explicit XaQuorvsQuickIndicatorPrivate(XaQuorvsQuickIndicator *owner);
