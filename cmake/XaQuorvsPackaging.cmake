@@ -4,6 +4,7 @@
 #   libxaquorvs<major>        component library: the shared library
 #   libxaquorvs-dev           component development: headers, .so link, CMake
 #                             package, pkg-config file
+#   qml6-module-xaquorvs      component quick: the QML module and its library
 #   xaquorvs-designer-plugin  component designer: the Qt Designer plugin
 #   xaquorvs-demo             component demo: the demonstration program
 #
@@ -35,6 +36,11 @@ if(NOT indicator_dir)
     get_target_property(indicator_dir indicator BINARY_DIR)
 endif()
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${indicator_dir})
+# The same for the QML plugin, which links the module's library.
+if(TARGET xaquorvs_quick)
+    get_target_property(quick_dir xaquorvs_quick BINARY_DIR)
+    list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${quick_dir})
+endif()
 # Directories in the packages as Debian has them, whatever the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -65,6 +71,18 @@ if(indicator_type STREQUAL "SHARED_LIBRARY")
     # dpkg's trigger runs ldconfig once after the installation.
     file(WRITE ${PROJECT_BINARY_DIR}/debian/triggers "activate-noawait ldconfig\n")
     set(CPACK_DEBIAN_LIBRARY_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian/triggers)
+endif()
+if(TARGET xaquorvs_quick AND indicator_type STREQUAL "SHARED_LIBRARY")
+    list(APPEND CPACK_COMPONENTS_ALL quick)
+    set(CPACK_DEBIAN_QUICK_PACKAGE_NAME qml6-module-xaquorvs)
+    set(CPACK_DEBIAN_QUICK_PACKAGE_SECTION libs)
+    string(CONCAT CPACK_DEBIAN_QUICK_DESCRIPTION "${summary} - QML module\n${about}\n.\n"
+        "This package has the QML module XaQuorvs with the type Indicator, the\n"
+        "same readout in Qt Quick, and its library.")
+    list(APPEND CPACK_COMPONENT_DEVELOPMENT_DEPENDS quick)
+    # The CMake package asks for Qt Quick's development files where the
+    # module's targets are installed.
+    set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "qt6-base-dev, qt6-declarative-dev")
 endif()
 if(TARGET xaquorvs_designer)
     list(APPEND CPACK_COMPONENTS_ALL designer)

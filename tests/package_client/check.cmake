@@ -75,6 +75,54 @@ endfunction()
 build_guide("## Embedding the indicator in your program" guide)
 build_guide("## Use it as a widget" widget-guide)
 
+# The Qt Quick example (QUICK_EXAMPLE, its source folder) against the package,
+# run for a second; with a shared library also the same QML from Python
+# (PYTHON, an interpreter with PyQt6), which finds the module only through
+# QML_IMPORT_PATH. The module lies in Qt's QML folder under the prefix, as in
+# /usr, where Qt looks by itself.
+if(QUICK_EXAMPLE)
+    execute_process(COMMAND qtpaths6 --query QT_INSTALL_QML
+                    OUTPUT_VARIABLE qt_qml_dir OUTPUT_STRIP_TRAILING_WHITESPACE)
+    if(INSTALLED)
+        # Installed in /usr: the module is in Qt's own QML folder.
+        set(module_dir ${qt_qml_dir}/XaQuorvs)
+    else()
+        file(STRINGS ${BUILD_DIR}/CMakeCache.txt qml_dir_entry REGEX "^XAQUORVS_QML_DIR:")
+        string(REGEX REPLACE "^[^=]*=" "" qml_dir "${qml_dir_entry}")
+        if(qt_qml_dir AND NOT qt_qml_dir STREQUAL "/usr/${qml_dir}")
+            message(FATAL_ERROR "QML module folder ${qml_dir} is not Qt's ${qt_qml_dir} under /usr")
+        endif()
+        set(module_dir ${WORK_DIR}/prefix/${qml_dir}/XaQuorvs)
+    endif()
+    foreach(file qmldir xaquorvs_quick.qmltypes)
+        if(NOT EXISTS ${module_dir}/${file})
+            message(FATAL_ERROR "${file} not installed in ${module_dir}")
+        endif()
+    endforeach()
+    build_against_package(${QUICK_EXAMPLE} ${WORK_DIR}/quick-example)
+    set(quick_env QT_QPA_PLATFORM=offscreen QT_QUICK_BACKEND=software)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env ${quick_env}
+                            ${WORK_DIR}/quick-example/readouts 1
+                    COMMAND_ERROR_IS_FATAL ANY)
+    if(INSTALLED)
+        # A QML-only program finds the module with no import path.
+        execute_process(COMMAND ${CMAKE_COMMAND} -E env ${quick_env}
+                                ${PYTHON} ${QUICK_EXAMPLE}/readouts.py 1
+                        COMMAND_ERROR_IS_FATAL ANY)
+    else()
+        file(GLOB quick_shared ${WORK_DIR}/prefix/*/libxaquorvs-quick.so)
+        if(quick_shared AND PYTHON)
+            if(NOT EXISTS ${module_dir}/libxaquorvsplugin.so)
+                message(FATAL_ERROR "QML plugin not installed in ${module_dir}")
+            endif()
+            execute_process(COMMAND ${CMAKE_COMMAND} -E env ${quick_env}
+                                    QML_IMPORT_PATH=${WORK_DIR}/prefix/${qml_dir}
+                                    ${PYTHON} ${QUICK_EXAMPLE}/readouts.py 1
+                            COMMAND_ERROR_IS_FATAL ANY)
+        endif()
+    endif()
+endif()
+
 if(NOT WIN32)
     find_program(PKG_CONFIG_EXECUTABLE NAMES pkg-config pkgconf REQUIRED)
     if(NOT INSTALLED)

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# The live scene in Qt Quick (bench/quick_scene.cpp) in a real window: 200
+# Indicator items fed 1,000 values a second each from 4 worker threads for
+# 10 s, against 200 QML Text items fed by queued signals, each scene in a
+# process of its own, with the software scene graph backend and with Qt's
+# default one (OpenGL; Mesa's llvmpipe under Xvfb), under a private Xvfb
+# server with a window manager. Builds the program in Release in build/bench
+# (as scripts/bench does), then prints a markdown table and the goals.
+# Usage: bench/quick_scene.sh [RUNS] [quick_scene options, e.g. --seconds 5]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+runs=${1:-1}
+shift || true
+
+scripts/deps libbenchmark-dev xvfb openbox
+cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DXAQUORVS_BUILD_TESTS=OFF -DXAQUORVS_BUILD_BENCH=ON >/dev/null
+cmake --build build/bench --target quick_scene >/dev/null
+program=build/bench/bench/quick_scene
+
+work=$(mktemp -d)
+server_pid='' manager_pid=''
+cleanup() {
+    [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null || true
+    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
+    wait 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+mkfifo "$work/display"
+Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+server_pid=$!
+read -r number <"$work/display"
+export DISPLAY=":$number" QT_QPA_PLATFORM=xcb
+openbox >/dev/null 2>&1 &
+manager_pid=$!
+sleep 1
+
+for ((run = 1; run <= runs; ++run)); do
+    for backend in software default; do
+        for scene in indicator text; do
+            echo "run $run: $scene, $backend" >&2
+            if [ "$backend" = software ]; then
+                QT_QUICK_BACKEND=software "$program" "$scene" "$@" 2>/dev/null
+            else
+                "$program" "$scene" "$@" 2>/dev/null
+            fi | tee -a "$work/results" || echo "$scene ($backend) did not finish" >&2
+        done
+    done
+done >/dev/null
+
+/usr/bin/python3 - "$work/results" <<'PY'
+import sys
+
+rows = [dict(f.split("=", 1) for f in line.split()) for line in open(sys.argv[1]) if line.strip()]
+names = {"indicator": "Indicator, setValue", "text": "Text, queued signals"}
+for r in rows:
+    text = [t for t in rows if t["scene"] == "text" and t["backend"] == r["backend"]]
+    r["ratio"] = float(r["gui_cpu_s"]) / min(float(t["gui_cpu_s"]) for t in text) if text else float("nan")
+
+def span(values, form):
+    low, high = min(values), max(values)
+    return form % low if form % low == form % high else (form % low) + "–" + (form % high)
+
+def cell(group, key, form="%.1f"):
+    return span([float(r[key]) for r in group], form)
+
+def stall(group):
+    worst = max(group, key=lambda r: float(r["worst_stall_ms"]))
+    return f"{cell(group, 'worst_stall_ms', '%.0f')} ({float(worst['stall_cpu_ms']):.0f})"
+
+first = rows[0]
+print(f"{first['readouts']} items, {first['threads']} worker threads, {first['rate']} values a second "
+      f"each for {first['seconds']} s; ranges over runs")
+print()
+print("| backend | scene | GUI thread CPU (s) | / Text | render thread CPU (s) | process CPU (s) "
+      "| worst stall, ms (GUI CPU in it) | age at frame, median (ms) | worst (ms) | frames | RSS start → end (MB) | peak (MB) |")
+print("|---|---|---|---|---|---|---|---|---|---|---|---|")
+for backend in ("software", "opengl"):
+    for scene in ("indicator", "text"):
+        group = [r for r in rows if r["backend"] == backend and r["scene"] == scene]
+        if not group:
+            continue
+        render = "(GUI thread)" if group[0]["render_thread"] == "gui" else cell(group, "render_cpu_s", "%.2f")
+        print(f"| {backend} | {names[scene]} | {cell(group, 'gui_cpu_s', '%.2f')} | {cell(group, 'ratio', '%.2f')} "
+              f"| {render} | {cell(group, 'process_cpu_s', '%.2f')} | {stall(group)} "
+              f"| {cell(group, 'age_median_ms')} | {cell(group, 'age_worst_ms')} | {cell(group, 'frames', '%.0f')} "
+              f"| {cell(group, 'rss_start_mb')} → {cell(group, 'rss_end_mb')} | {cell(group, 'peak_mb')} |")
+
+print()
+for backend in ("software", "opengl"):
+    ours = [r for r in rows if r["backend"] == backend and r["scene"] == "indicator"]
+    if not ours:
+        continue
+    refresh = int(ours[0]["refresh"])
+    bound = 1000.0 / refresh + 50 if refresh > 0 else 50
+    growth = max(float(r["rss_end_mb"]) - float(r["rss_start_mb"]) for r in ours)
+    goals = [
+        ("GUI thread CPU at most 1/10 of the Text scene's", max(r["ratio"] for r in ours), 0.1, "%.2f"),
+        ("no stall over 50 ms", max(float(r["worst_stall_ms"]) for r in ours), 50, "%.1f ms"),
+        (f"shown value never older than {bound:.0f} ms", max(float(r["age_worst_ms"]) for r in ours), bound, "%.1f ms"),
+        ("memory flat (RSS growth at most 2 MB)", growth, 2, "%.1f MB"),
+    ]
+    for text, value, limit, form in goals:
+        print(f"- {backend}: {text}: {'met' if value <= limit else 'NOT met'} (worst {form % value})")
+PY
