@@ -5,6 +5,33 @@
 #include <QPainter>
 #include <QPainterPath>
 
+namespace {
+
+QColor backgroundOf(const XaQuorvsLook &look)
+{
+    return look.limit != XaQuorvsLook::Limit::Within ? look.alarmBackground : look.background;
+}
+
+QColor inkOf(const XaQuorvsLook &look)
+{
+    const QColor background = backgroundOf(look);
+    QColor ink = look.limit != XaQuorvsLook::Limit::Within ? look.alarmText : look.text;
+    if (look.stale || !look.connected) {
+        // Dimmed halfway to the background: the value is not live.
+        ink = QColor((ink.red() + background.red()) / 2, (ink.green() + background.green()) / 2,
+                     (ink.blue() + background.blue()) / 2);
+    }
+    return ink;
+}
+
+// A marker is drawn beside the line.
+bool hasMarkers(const XaQuorvsLook &look)
+{
+    return look.limit != XaQuorvsLook::Limit::Within || look.stale || !look.connected;
+}
+
+} // namespace
+
 XaQuorvsPicture::XaQuorvsPicture(const QFont &font) : bitmap(font)
 {
     measureCharWidth();
@@ -75,7 +102,15 @@ bool XaQuorvsPicture::resizeImage(qreal ratio, const QColor &fill)
     if (!bitmap.resize(size(), ratio))
         return false;
     bitmap.image.fill(fill.rgb());
+    shownValid = false;
+    if (pendingDrawing)
+        pendingArea = wholeArea();
     return true;
+}
+
+QRect XaQuorvsPicture::wholeArea() const
+{
+    return QRect(QPoint(0, 0), bitmap.image.deviceIndependentSize().toSize());
 }
 
 void XaQuorvsPicture::draw(const QString &line, const XaQuorvsLook &look)
@@ -83,24 +118,71 @@ void XaQuorvsPicture::draw(const QString &line, const XaQuorvsLook &look)
     QImage &image = bitmap.image;
     if (image.isNull())
         return;
-    const bool alarm = look.limit != XaQuorvsLook::Limit::Within;
-    const QColor background = alarm ? look.alarmBackground : look.background;
-    QColor ink = alarm ? look.alarmText : look.text;
-    if (look.stale || !look.connected) {
-        // Dimmed halfway to the background: the value is not live.
-        ink = QColor((ink.red() + background.red()) / 2, (ink.green() + background.green()) / 2,
-                     (ink.blue() + background.blue()) / 2);
-    }
-    image.fill(background.rgb());
+    image.fill(backgroundOf(look).rgb());
     {
         QPainter painter(&image);
         painter.setFont(bitmap.font);
-        painter.setPen(ink);
+        painter.setPen(inkOf(look));
         // textOrigin() is the top-left corner of the text's extent.
         bitmap.drawText(painter, textOrigin().x(), textOrigin().y(), line);
         drawMarkers(painter, look);
     }
     DrawFrame(image, quint8(look.frame), 0);
+    shownValid = true;
+    shownOrigin = textOrigin();
+    pendingDrawing = false;
+}
+
+QRect XaQuorvsPicture::change(const QString &line, const XaQuorvsLook &look, bool whole)
+{
+    if (bitmap.image.isNull())
+        return QRect();
+    const QRect all = wholeArea();
+    const QPoint origin = textOrigin();
+    QRect area = all;
+    int left = 0;
+    int right = 0;
+    // Only the glyphs of the line may differ: the look is the same, no
+    // marker shares the picture with them, and the line stands where it
+    // stood.
+    if (!whole && shownValid && !hasMarkers(look) && origin == shownOrigin
+        && !(pendingDrawing && pendingArea == all) && bitmap.changedColumns(line, left, right)) {
+        // Within the frame, which covers whatever reaches into it.
+        const QRect inside = look.frame == XaQuorvsFrameStyle::None ? all : all.adjusted(2, 2, -2, -2);
+        area = left < right ? QRect(origin.x() + left, inside.top(), right - left, inside.height())
+                                  .intersected(inside)
+                            : QRect();
+    }
+    pendingLine = line;
+    pendingLook = look;
+    if (!area.isEmpty()) {
+        pendingArea = pendingDrawing ? pendingArea.united(area) : area;
+        pendingDrawing = true;
+    }
+    return area;
+}
+
+void XaQuorvsPicture::drawPending()
+{
+    if (!pendingDrawing)
+        return;
+    if (pendingArea == wholeArea()) {
+        draw(pendingLine, pendingLook);
+        return;
+    }
+    {
+        QPainter painter(&bitmap.image);
+        painter.setClipRect(pendingArea);
+        // One pixel beyond the clip, so that the whole clip is filled
+        // however the ratio maps it to device pixels.
+        painter.fillRect(pendingArea.adjusted(-1, -1, 1, 1), backgroundOf(pendingLook));
+        painter.setFont(bitmap.font);
+        painter.setPen(inkOf(pendingLook));
+        bitmap.drawColumns(painter, shownOrigin.x(), shownOrigin.y(), pendingLine,
+                           pendingArea.left() - shownOrigin.x(),
+                           pendingArea.left() + pendingArea.width() - shownOrigin.x());
+    }
+    pendingDrawing = false;
 }
 
 // Shapes that tell the states apart without colour: a triangle in the left

@@ -296,7 +296,7 @@ bool XaQuorvsIndicator::event(QEvent *event)
 void XaQuorvsIndicator::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, d->readout.picture().image());
+    painter.drawImage(0, 0, d->readout.drawnImage());
     if (hasFocus()) {
         // Show the keyboard focus inside the frame without touching the
         // picture itself.

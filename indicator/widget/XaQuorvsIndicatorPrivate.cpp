@@ -52,8 +52,16 @@ void XaQuorvsIndicatorPrivate::pictureDrawing()
 
 void XaQuorvsIndicatorPrivate::pictureDrawn(const QString &line)
 {
-    q->update();
+    q->update(readout.changedArea());
     setAccessibleLine(line);
+}
+
+// The picture is drawn in paintEvent(), so a readout that is not painted
+// (hidden, minimised, scrolled out of view) is not drawn either. A host
+// reads the picture itself: every drawing is done at once for it.
+bool XaQuorvsIndicatorPrivate::drawsWhenShown() const
+{
+    return host == nullptr;
 }
 
 // A state began or ended: assistive technology is told.

@@ -28,6 +28,7 @@ public:
     void pictureDrawing() override;
     void pictureDrawn(const QString &line) override;
     void statesChanged() override;
+    bool drawsWhenShown() const override;
 
     // Marks the widget opaque while its picture covers it.
     void updateOpaque();
