@@ -3,11 +3,14 @@
 
 #include "XaQuorvsGlyphCache_p.h"
 
+#include <QColor>
 #include <QFont>
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QImage>
+#include <QPoint>
 #include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QTextLayout>
@@ -36,29 +39,43 @@ public:
     // just measured is not shaped again.
     void drawText(QPainter &painter, int x, int y, const QString &text);
 
-    // The columns [left, right), in pixels from the start of the line,
+    // The box (pixels, about the top-left corner of the line's extent)
     // outside which text drawn where drawText() drew last shows exactly the
     // pixels that drawText() drew there. False where that cannot be told
-    // glyph by glyph (a text laid out by QTextLayout); left >= right where
-    // nothing changes.
-    bool changedColumns(const QString &text, int &left, int &right);
-    // Draws text as drawText() does, but only the glyphs whose ink reaches
-    // into the columns [left, right) from the start of the line: for a
-    // painter clipped to those columns, after changedColumns() said true.
-    void drawColumns(QPainter &painter, int x, int y, const QString &text, int left, int right);
+    // glyph by glyph (a text laid out by QTextLayout); the box is empty
+    // where nothing changes.
+    bool changedBox(const QString &text, QRect &box);
+    // Draws over `area` of the image (logical pixels, within `inside`) what
+    // filling the image with background and drawText(painter, x, y, text)
+    // in ink would give there, and touches no pixel outside it; after
+    // changedColumns() said true for text. The glyphs reaching into the
+    // area are drawn, in the order of the line, on a scratch image the size
+    // of this one, and the area is copied from there. False, drawing
+    // nothing, where the text is not laid out glyph by glyph.
+    bool drawArea(const QRect &area, const QRect &inside, int x, int y, const QString &text,
+                  const QColor &background, const QColor &ink);
 
     // Another font: the next text is measured and drawn in it.
     void setFont(const QFont &drawingFont);
+    // Width of "0" in the font, and the height of a line.
+    int zeroWidth() const { return zero; }
+    int lineHeight() const { return height; }
 
     QImage image;
     QFont font;
     QFontMetrics metrics;
 
 private:
+    class Scratch;
+
     bool layOut(const QString &text);
     void drawGlyphs(QPainter &painter, int x, int y, int from, int to);
+    bool copyTiles(const QRect &device, int x, int y, QRgb background, QRgb ink);
 
+    int zero = 0;
+    int height = 0;
     std::shared_ptr<XaQuorvsGlyphCache> cache;
+    std::shared_ptr<Scratch> scratch;
     QTextLayout layout;
     QTextLine line;
     QString shaped;
@@ -73,4 +90,5 @@ private:
 
     QGlyphRun run;
     std::vector<QPointF> positions;
+    std::vector<std::pair<const XaQuorvsGlyphCache::Tile *, QPoint>> placed;
 };

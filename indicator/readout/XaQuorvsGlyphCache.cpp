@@ -2,6 +2,7 @@
 
 #include <QGlyphRun>
 #include <QGuiApplication>
+#include <QPainter>
 #include <QTextOption>
 
 #include <array>
@@ -156,8 +157,10 @@ bool XaQuorvsGlyphCache::fontUsable() const
         && QGuiApplication::layoutDirection() == Qt::LeftToRight;
 }
 
-bool XaQuorvsGlyphCache::layOut(QStringView text, XaQuorvsGlyphLine &line)
+bool XaQuorvsGlyphCache::layOut(const QString &text, XaQuorvsGlyphLine &line)
 {
+    const bool before = line.valid;
+    line.valid = false;
     // Long lines would be split into items by length too.
     const qsizetype n = text.size();
     if (n > 1000 || !fontUsable())
@@ -184,12 +187,24 @@ bool XaQuorvsGlyphCache::layOut(QStringView text, XaQuorvsGlyphLine &line)
     }
     std::fill(scripts.begin() + start, scripts.end(), current);
 
+    // The step of a character depends on the next one and on the scripts of
+    // both: those of the line before that share both stay.
+    qsizetype kept = 0;
+    if (before) {
+        const qsizetype shared = qMin(n, line.text.size());
+        while (kept < shared && text[kept] == line.text[kept]
+               && scripts[std::size_t(kept)] == line.scripts[std::size_t(kept)])
+            ++kept;
+        kept = kept == n && n == line.text.size() ? n : qMax<qsizetype>(kept - 1, 0);
+    }
     line.glyphs.resize(std::size_t(n));
     line.x.resize(std::size_t(n));
     line.inkLeft.resize(std::size_t(n));
     line.inkRight.resize(std::size_t(n));
-    qint32 pen = 0;
-    for (qsizetype i = 0; i < n; ++i) {
+    line.inkTop.resize(std::size_t(n));
+    line.inkBottom.resize(std::size_t(n));
+    qint32 pen = kept == n ? line.width : kept > 0 ? line.x[std::size_t(kept)] : 0;
+    for (qsizetype i = kept; i < n; ++i) {
         const std::size_t k = std::size_t(i);
         const bool sameItem = i + 1 < n && scripts[k + 1] == scripts[k];
         const Step &s = step(text[i].unicode(), sameItem ? text[i + 1].unicode() : 0, scripts[k]);
@@ -199,19 +214,57 @@ bool XaQuorvsGlyphCache::layOut(QStringView text, XaQuorvsGlyphLine &line)
         line.x[k] = pen;
         line.inkLeft[k] = s.inkLeft;
         line.inkRight[k] = s.inkRight;
+        line.inkTop[k] = s.inkTop;
+        line.inkBottom[k] = s.inkBottom;
         pen += s.advance;
     }
     line.width = pen;
+    line.text = text;
+    line.scripts.swap(scripts);
+    line.valid = true;
     return true;
+}
+
+std::size_t XaQuorvsGlyphCache::slotOf(quint64 key) const
+{
+    return std::size_t((key * 0x9E3779B97F4A7C15ull) >> (64 - stepsBits));
 }
 
 const XaQuorvsGlyphCache::Step &XaQuorvsGlyphCache::step(char16_t a, char16_t b, quint8 script)
 {
-    const quint64 key = quint64(a) | quint64(b) << 16 | quint64(script) << 32;
-    auto it = steps.find(key);
-    if (it == steps.end())
-        it = steps.emplace(key, shape(a, b, script)).first;
-    return it->second;
+    const quint64 key = quint64(a) | quint64(b) << 16 | quint64(script) << 32 | quint64(1) << 40;
+    if (!steps.empty()) {
+        const std::size_t mask = steps.size() - 1;
+        for (std::size_t i = slotOf(key);; i = (i + 1) & mask) {
+            if (steps[i].key == key)
+                return steps[i].step;
+            if (steps[i].key == 0)
+                break;
+        }
+    }
+    const Step found = shape(a, b, script);
+    if ((stepsUsed + 1) * 2 > steps.size()) {
+        const int bits = qMax(stepsBits + 1, 8);
+        std::vector<Slot> grown(std::size_t(1) << bits);
+        const std::size_t mask = grown.size() - 1;
+        for (const Slot &slot : steps) {
+            if (slot.key == 0)
+                continue;
+            std::size_t i = std::size_t((slot.key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+            while (grown[i].key != 0)
+                i = (i + 1) & mask;
+            grown[i] = slot;
+        }
+        steps.swap(grown);
+        stepsBits = bits;
+    }
+    const std::size_t mask = steps.size() - 1;
+    std::size_t i = slotOf(key);
+    while (steps[i].key != 0)
+        i = (i + 1) & mask;
+    steps[i] = Slot{key, found};
+    ++stepsUsed;
+    return steps[i].step;
 }
 
 // The step from a to b (b 0: a ends its item) in an item of the script:
@@ -262,6 +315,79 @@ XaQuorvsGlyphCache::Step XaQuorvsGlyphCache::shape(char16_t a, char16_t b, quint
     const QRectF ink = face.boundingRect(result.glyph);
     result.inkLeft = qint32(std::floor(ink.left() * 64)) - 64;
     result.inkRight = qint32(std::ceil(ink.right() * 64)) + 64;
+    result.inkTop = qint32(std::floor(ink.top() * 64)) - 64;
+    result.inkBottom = qint32(std::ceil(ink.bottom() * 64)) + 64;
     result.usable = true;
+    return result;
+}
+
+const XaQuorvsGlyphCache::Tile &XaQuorvsGlyphCache::tile(quint32 glyph, int phase, int ratio,
+                                                         QRgb background, QRgb ink)
+{
+    const TileKey key{glyph, quint32(phase) | quint32(ratio) << 8, background, ink};
+    auto it = tiles.find(key);
+    if (it != tiles.end())
+        return it->second;
+    return tiles.emplace(key, renderTile(glyph, phase, ratio, background, ink)).first->second;
+}
+
+void XaQuorvsGlyphCache::trimTiles()
+{
+    if (tiles.size() >= 4096)
+        tiles.clear();
+}
+
+XaQuorvsGlyphCache::Tile XaQuorvsGlyphCache::renderTile(quint32 glyph, int phase, int ratio,
+                                                        QRgb background, QRgb ink) const
+{
+    // Room for the ink as the font's metrics give it, and more.
+    const QRectF box = face.boundingRect(glyph);
+    const int margin = 2 * ratio;
+    // The pen on a whole logical pixel, so that the phase is all that is
+    // fractional.
+    const int penX = (int(std::ceil(qMax<qreal>(-box.left(), 0))) + 2) * ratio;
+    const int baseline = (int(std::ceil(qMax<qreal>(-box.top(), 0))) + 2) * ratio;
+    const QSize size(penX + int(std::ceil(qMax<qreal>(box.right(), 0) * ratio)) + margin + 1,
+                     baseline + int(std::ceil(qMax<qreal>(box.bottom(), 0) * ratio)) + margin + 1);
+    const QPointF pen((penX * 64 + phase) / (64.0 * ratio), qreal(baseline) / ratio);
+    const auto draw = [&](QRgb back, QRgb front) {
+        QImage image(size, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(back);
+        QPainter painter(&image);
+        painter.setPen(QColor::fromRgb(front));
+        QGlyphRun run;
+        run.setRawFont(face);
+        run.setRawData(&glyph, &pen, 1);
+        painter.drawGlyphRun(QPointF(0, 0), run);
+        painter.end();
+        image.setDevicePixelRatio(1);
+        return image;
+    };
+    Tile result;
+    result.image = draw(background, ink);
+    result.offset = QPoint(-penX, -baseline);
+    // The pixels the glyph covers at all: white on black shows its coverage
+    // as it is, and none where there is none.
+    const QImage coverage = draw(qRgb(0, 0, 0), qRgb(255, 255, 255));
+    result.inkLeft = size.width();
+    result.inkTop = size.height();
+    for (int y = 0; y < size.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(coverage.constScanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            if (row[x] & 0xFFFFFF) {
+                result.inkLeft = qMin(result.inkLeft, x);
+                result.inkRight = qMax(result.inkRight, x + 1);
+                result.inkTop = qMin(result.inkTop, y);
+                result.inkBottom = qMax(result.inkBottom, y + 1);
+            }
+        }
+    }
+    if (result.inkLeft >= result.inkRight)
+        result.inkLeft = result.inkRight = result.inkTop = result.inkBottom = 0;
+    result.usable = result.inkLeft > 0 && result.inkTop > 0 && result.inkRight < size.width()
+        && result.inkBottom < size.height();
+    if (result.inkLeft == result.inkRight)
+        result.usable = true;   // a blank
     return result;
 }

@@ -24,6 +24,13 @@ QColor inkOf(const XaQuorvsLook &look)
     return ink;
 }
 
+// The part of the picture that the frame leaves free: the frame covers
+// whatever of the line reaches into its two pixels.
+QRect insideFrame(const QRect &all, const XaQuorvsLook &look)
+{
+    return look.frame == XaQuorvsFrameStyle::None ? all : all.adjusted(2, 2, -2, -2);
+}
+
 // A marker is drawn beside the line.
 bool hasMarkers(const XaQuorvsLook &look)
 {
@@ -39,7 +46,7 @@ XaQuorvsPicture::XaQuorvsPicture(const QFont &font) : bitmap(font)
 
 int XaQuorvsPicture::measureCharWidth()
 {
-    charWidth = bitmap.metrics.horizontalAdvance(QLatin1Char('0'));
+    charWidth = bitmap.zeroWidth();
     return charWidth;
 }
 
@@ -52,7 +59,7 @@ QSize XaQuorvsPicture::size() const
 bool XaQuorvsPicture::fit(const QString &text)
 {
     const int spare = measureCharWidth();
-    const int h = bitmap.metrics.height();
+    const int h = bitmap.lineHeight();
     const int w = bitmap.textWidth(text);
     if (h <= needHeight && w <= needWidth)
         return false;
@@ -140,19 +147,13 @@ QRect XaQuorvsPicture::change(const QString &line, const XaQuorvsLook &look, boo
     const QRect all = wholeArea();
     const QPoint origin = textOrigin();
     QRect area = all;
-    int left = 0;
-    int right = 0;
+    QRect box;
     // Only the glyphs of the line may differ: the look is the same, no
     // marker shares the picture with them, and the line stands where it
     // stood.
     if (!whole && shownValid && !hasMarkers(look) && origin == shownOrigin
-        && !(pendingDrawing && pendingArea == all) && bitmap.changedColumns(line, left, right)) {
-        // Within the frame, which covers whatever reaches into it.
-        const QRect inside = look.frame == XaQuorvsFrameStyle::None ? all : all.adjusted(2, 2, -2, -2);
-        area = left < right ? QRect(origin.x() + left, inside.top(), right - left, inside.height())
-                                  .intersected(inside)
-                            : QRect();
-    }
+        && !(pendingDrawing && pendingArea == all) && bitmap.changedBox(line, box))
+        area = box.translated(origin).intersected(insideFrame(all, look));
     pendingLine = line;
     pendingLook = look;
     if (!area.isEmpty()) {
@@ -166,21 +167,13 @@ void XaQuorvsPicture::drawPending()
 {
     if (!pendingDrawing)
         return;
-    if (pendingArea == wholeArea()) {
+    const QRect all = wholeArea();
+    if (pendingArea == all
+        || !bitmap.drawArea(pendingArea, insideFrame(all, pendingLook), shownOrigin.x(),
+                            shownOrigin.y(), pendingLine, backgroundOf(pendingLook),
+                            inkOf(pendingLook))) {
         draw(pendingLine, pendingLook);
         return;
-    }
-    {
-        QPainter painter(&bitmap.image);
-        painter.setClipRect(pendingArea);
-        // One pixel beyond the clip, so that the whole clip is filled
-        // however the ratio maps it to device pixels.
-        painter.fillRect(pendingArea.adjusted(-1, -1, 1, 1), backgroundOf(pendingLook));
-        painter.setFont(bitmap.font);
-        painter.setPen(inkOf(pendingLook));
-        bitmap.drawColumns(painter, shownOrigin.x(), shownOrigin.y(), pendingLine,
-                           pendingArea.left() - shownOrigin.x(),
-                           pendingArea.left() + pendingArea.width() - shownOrigin.x());
     }
     pendingDrawing = false;
 }

@@ -94,10 +94,22 @@ void XaQuorvsReadout::give(Value value)
 void XaQuorvsReadout::scheduleRefresh()
 {
     const qint64 period = refreshPeriod();
-    if (period <= 0 || drawnAt < 0 || clock->now() - drawnAt >= period)
+    if (period <= 0) {
         refresh();
-    else
+        return;
+    }
+    const qint64 now = clock->now();
+    if (drawnAt >= 0 && now - drawnAt < period) {
         clock->wait(this, drawnAt + period, period);
+        return;
+    }
+    // Due now; where other readouts wait for a tick within the period, this
+    // one joins them, so that they are drawn and painted in one pass.
+    const qint64 tick = clock->nextTick();
+    if (tick > now && tick - now < period)
+        clock->wait(this, tick, period);
+    else
+        refresh();
 }
 
 bool XaQuorvsReadout::valueWaiting()

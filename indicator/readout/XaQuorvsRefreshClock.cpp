@@ -128,6 +128,15 @@ void XaQuorvsRefreshClock::timerEvent(QTimerEvent *event)
     }
 }
 
+qint64 XaQuorvsRefreshClock::nextTick() const
+{
+    if (waiting.empty())
+        return -1;
+    return std::min_element(waiting.begin(), waiting.end(),
+                            [](const Waiting &a, const Waiting &b) { return a.due < b.due; })
+        ->due;
+}
+
 void XaQuorvsRefreshClock::stopWaiting(XaQuorvsReadout *readout)
 {
     const auto known = std::find_if(waiting.begin(), waiting.end(),

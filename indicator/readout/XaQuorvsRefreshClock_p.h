@@ -40,6 +40,8 @@ public:
     // sixteenth of its period (at most 2 ms) earlier with others due then;
     // replaces an earlier request.
     void wait(XaQuorvsReadout *readout, qint64 due, qint64 period);
+    // The moment of the next tick that readouts wait for; -1 if none.
+    qint64 nextTick() const;
     // No refresh for readout, unless it asks again.
     void stopWaiting(XaQuorvsReadout *readout);
     // Readout ends: no refresh and no delivery reaches it any more.
