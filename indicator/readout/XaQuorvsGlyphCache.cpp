@@ -192,7 +192,7 @@ bool XaQuorvsGlyphCache::layOut(const QString &text, XaQuorvsGlyphLine &line)
     qsizetype kept = 0;
     if (before) {
         const qsizetype shared = qMin(n, line.text.size());
-        while (kept < shared && text[kept] == line.text[kept]
+        while (kept < shared && text.at(kept) == line.text.at(kept)
                && scripts[std::size_t(kept)] == line.scripts[std::size_t(kept)])
             ++kept;
         kept = kept == n && n == line.text.size() ? n : qMax<qsizetype>(kept - 1, 0);

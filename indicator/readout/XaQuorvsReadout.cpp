@@ -278,10 +278,14 @@ void XaQuorvsReadout::publish(const QString &text, const QString &displayed)
     const bool valueChange = displayed != shownValue;
     shownText = text;
     shownValue = displayed;
-    if (textChange)
+    if (textChange) {
+        face->shownTextChanged(text);
         Q_EMIT textChanged(text);
-    if (valueChange)
+    }
+    if (valueChange) {
+        face->shownValueChanged(displayed);
         Q_EMIT displayedValueChanged(displayed);
+    }
 }
 
 // ---------------------------------------------------------------------------

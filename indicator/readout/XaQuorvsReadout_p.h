@@ -38,6 +38,12 @@ public:
     virtual void pictureDrawn(const QString &line) = 0;
     // Stale, connected or a limit began or ended.
     virtual void statesChanged() {}
+    // The line shown changed, with its suffix and without: what the
+    // readout's signals textChanged and displayedValueChanged say, told
+    // without a connection, which a face that forwards them need not pay
+    // for at every value.
+    virtual void shownTextChanged(const QString &) {}
+    virtual void shownValueChanged(const QString &) {}
     // True where the face takes the pixels with XaQuorvsReadout::drawnImage()
     // only when it shows them: a drawing then notes what changes, and the
     // pixels are drawn when the face asks for them, so that a picture not

@@ -63,9 +63,6 @@ XaQuorvsIndicator::XaQuorvsIndicator(QWidget *parent)
     // The picture is never scaled: no layout squeezes or stretches it.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     XaQuorvsReadout *readout = &d->readout;
-    connect(readout, &XaQuorvsReadout::textChanged, this, &XaQuorvsIndicator::textChanged);
-    connect(readout, &XaQuorvsReadout::displayedValueChanged, this,
-            &XaQuorvsIndicator::displayedValueChanged);
     connect(readout, &XaQuorvsReadout::staleChanged, this, &XaQuorvsIndicator::staleChanged);
     connect(readout, &XaQuorvsReadout::connectedChanged, this,
             &XaQuorvsIndicator::connectedChanged);

@@ -64,6 +64,16 @@ bool XaQuorvsIndicatorPrivate::drawsWhenShown() const
     return host == nullptr;
 }
 
+void XaQuorvsIndicatorPrivate::shownTextChanged(const QString &text)
+{
+    Q_EMIT q->textChanged(text);
+}
+
+void XaQuorvsIndicatorPrivate::shownValueChanged(const QString &value)
+{
+    Q_EMIT q->displayedValueChanged(value);
+}
+
 // A state began or ended: assistive technology is told.
 void XaQuorvsIndicatorPrivate::statesChanged()
 {
