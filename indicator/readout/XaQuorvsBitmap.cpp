@@ -116,6 +116,7 @@ XaQuorvsBitmap::XaQuorvsBitmap(const QFont &drawingFont)
       metrics(drawingFont),
       zero(metrics.horizontalAdvance(QLatin1Char('0'))),
       height(metrics.height()),
+      ascent(metrics.ascent()),
       cache(XaQuorvsGlyphCache::of(drawingFont)),
       scratch(Scratch::ofThisThread())
 {
@@ -130,6 +131,7 @@ void XaQuorvsBitmap::setFont(const QFont &drawingFont)
     metrics = QFontMetrics(drawingFont);
     zero = metrics.horizontalAdvance(QLatin1Char('0'));
     height = metrics.height();
+    ascent = metrics.ascent();
     layout.setFont(drawingFont);
     cache = XaQuorvsGlyphCache::of(drawingFont);
     run.setRawFont(cache->rawFont());
@@ -156,7 +158,7 @@ int XaQuorvsBitmap::textWidth(const QString &text)
 
 void XaQuorvsBitmap::drawText(QPainter &painter, int x, int y, const QString &text)
 {
-    const int baseline = y + metrics.ascent();
+    const int baseline = y + ascent;
     drawnCached = false;
     if (!layOut(text)) {
         painter.drawText(x, baseline, text);
@@ -202,7 +204,6 @@ bool XaQuorvsBitmap::changedBox(const QString &text, QRect &box)
         box = QRect();
         return true;
     }
-    const int ascent = metrics.ascent();
     box = QRect(QPoint(int(std::floor(left / 64.0)), ascent + int(std::floor(top / 64.0))),
                 QPoint(int(std::ceil(right / 64.0)) - 1, ascent + int(std::ceil(bottom / 64.0)) - 1));
     return true;
@@ -236,7 +237,7 @@ bool XaQuorvsBitmap::drawArea(const QRect &area, const QRect &inside, int x, int
         }
         if (first <= last) {
             scratch->setPen(ink);
-            drawGlyphs(painter, x, y + metrics.ascent(), first, last + 1);
+            drawGlyphs(painter, x, y + ascent, first, last + 1);
         }
         copyRows(image, scratch->image, device);
     }
@@ -258,7 +259,7 @@ bool XaQuorvsBitmap::copyTiles(const QRect &device, int x, int y, QRgb backgroun
         return false;
     cache->trimTiles();
     const qint64 start = qint64(x) * r * 64;   // in 64ths of a device pixel
-    const int baseline = (y + metrics.ascent()) * r;
+    const int baseline = (y + ascent) * r;
     const auto column = [](qint64 sixtyFourths) { return int(std::floor(sixtyFourths / 64.0)); };
     placed.clear();
     int covered = std::numeric_limits<int>::min();
@@ -291,12 +292,13 @@ bool XaQuorvsBitmap::copyTiles(const QRect &device, int x, int y, QRgb backgroun
         const int right = qMin(at.x() + tile->inkRight, device.right() + 1);
         const int top = qMax(at.y() + tile->inkTop, device.top());
         const int bottom = qMin(at.y() + tile->inkBottom, device.bottom() + 1);
-        const std::size_t bytes = std::size_t(right - left) * sizeof(QRgb);
+        const uchar *const from = tile->image.constBits();
+        const qsizetype fromStride = tile->image.bytesPerLine();
         for (int row = top; row < bottom; ++row) {
-            std::memcpy(bits + row * stride + std::size_t(left) * sizeof(QRgb),
-                        tile->image.constScanLine(row - at.y())
-                            + std::size_t(left - at.x()) * sizeof(QRgb),
-                        bytes);
+            const auto *source = reinterpret_cast<const QRgb *>(from + (row - at.y()) * fromStride)
+                + (left - at.x());
+            std::copy(source, source + (right - left),
+                      reinterpret_cast<QRgb *>(bits + row * stride) + left);
         }
     }
     return true;

@@ -74,6 +74,7 @@ private:
 
     int zero = 0;
     int height = 0;
+    int ascent = 0;
     std::shared_ptr<XaQuorvsGlyphCache> cache;
     std::shared_ptr<Scratch> scratch;
     QTextLayout layout;
