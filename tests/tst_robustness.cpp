@@ -237,7 +237,10 @@ void RobustnessTest::failureAnywhereInATick()
     QFETCH(int, dataType);
     QFETCH(int, radix);
     select(dataType, radix);
-    Counter = 1000;
+    // A byte beyond its range shows "out range" at every tick, which changes
+    // no pixel and so draws and allocates nothing; within it, every tick
+    // draws.
+    Counter = dataType == 2 ? 100 : 1000;
     deliverTick(*form);
 
     int escaped = 0;

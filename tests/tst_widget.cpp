@@ -5,7 +5,9 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QMetaProperty>
+#include <QScrollArea>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QtTest>
 
 #include <functional>
@@ -14,6 +16,7 @@
 #include <XaQuorvsFont_p.h>
 #include <XaQuorvsHost_p.h>
 #include <XaQuorvsIndicator.h>
+#include <XaQuorvsIndicator_p.h>
 
 #include "indicatorfixture.h"
 
@@ -105,6 +108,8 @@ private slots:
     void menuRecolourSignalsOnce();
     void drawsOnlyWhatChanged_data();
     void drawsOnlyWhatChanged();
+    void notDrawnUntilShown_data();
+    void notDrawnUntilShown();
     void ownedByItsParent();
     void largerThanItsPictureShowsTheParent();
     void withoutPrefix_data();
@@ -399,6 +404,63 @@ void WidgetTest::drawsOnlyWhatChanged()
     if (drawings == 0)
         QCOMPARE(paints.count, 0);
     XaQuorvsHost::attach(&readout, nullptr);
+}
+
+void WidgetTest::notDrawnUntilShown_data()
+{
+    QTest::addColumn<bool>("inTab");
+    QTest::newRow("in a tab not shown") << true;
+    QTest::newRow("scrolled out of view") << false;
+}
+
+// A readout that is not seen keeps its text current but draws nothing; once
+// shown it shows the last value.
+void WidgetTest::notDrawnUntilShown()
+{
+    QFETCH(bool, inTab);
+
+    QWidget window;
+    auto *readout = new XaQuorvsIndicator;
+    readout->setMaximumRefreshRate(0);
+    auto *tabs = new QTabWidget;
+    auto *scroll = new QScrollArea;
+    if (inTab) {
+        auto *page = new QWidget;
+        (new QHBoxLayout(page))->addWidget(readout);
+        tabs->addTab(new QWidget, QStringLiteral("front"));
+        tabs->addTab(page, QStringLiteral("back"));
+        (new QHBoxLayout(&window))->addWidget(tabs);
+    } else {
+        auto *content = new QWidget;
+        content->resize(400, 2000);
+        readout->setParent(content);
+        readout->move(10, 1500);
+        scroll->setWidget(content);
+        (new QHBoxLayout(&window))->addWidget(scroll);
+    }
+    window.resize(400, 200);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    readout->setValue(1);
+    QTest::qWait(50);
+
+    const QImage &picture = XaQuorvsIndicatorPrivate::get(readout)->readout.picture().image();
+    const qint64 drawn = picture.cacheKey();   // changes with every drawing
+    for (int i = 2; i <= 77; ++i)
+        readout->setValue(i);
+    QTest::qWait(100);
+    QCOMPARE(readout->text(), QStringLiteral("dec : 77"));
+    QCOMPARE(picture.cacheKey(), drawn);
+
+    if (inTab)
+        tabs->setCurrentIndex(1);
+    else
+        scroll->ensureWidgetVisible(readout);
+    XaQuorvsIndicator reference;
+    reference.setMaximumRefreshRate(0);
+    reference.setValue(77);
+    const QImage expected = XaQuorvsIndicatorPrivate::get(&reference)->readout.drawnImage();
+    QTRY_COMPARE(picture, expected);
 }
 
 void WidgetTest::newWidgetIsEmptyAtMinimum()

@@ -1,12 +1,22 @@
 // The off-screen drawing surface of the indicator. Not installed.
 #pragma once
 
+#include "XaQuorvsGlyphCache_p.h"
+
+#include <QColor>
 #include <QFont>
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QImage>
+#include <QPoint>
+#include <QPointF>
+#include <QRect>
 #include <QSize>
 #include <QString>
 #include <QTextLayout>
+
+#include <memory>
+#include <vector>
 
 class QPainter;
 
@@ -29,19 +39,57 @@ public:
     // just measured is not shaped again.
     void drawText(QPainter &painter, int x, int y, const QString &text);
 
+    // The box (pixels, about the top-left corner of the line's extent)
+    // outside which text drawn where drawText() drew last shows exactly the
+    // pixels that drawText() drew there. False where that cannot be told
+    // glyph by glyph (a text laid out by QTextLayout); the box is empty
+    // where nothing changes.
+    bool changedBox(const QString &text, QRect &box);
+    // Draws over `area` of the image (logical pixels, within `inside`) what
+    // filling the image with background and drawText(painter, x, y, text)
+    // in ink would give there, and touches no pixel outside it; after
+    // changedColumns() said true for text. The glyphs reaching into the
+    // area are drawn, in the order of the line, on a scratch image the size
+    // of this one, and the area is copied from there. False, drawing
+    // nothing, where the text is not laid out glyph by glyph.
+    bool drawArea(const QRect &area, const QRect &inside, int x, int y, const QString &text,
+                  const QColor &background, const QColor &ink);
+
     // Another font: the next text is measured and drawn in it.
     void setFont(const QFont &drawingFont);
+    // Width of "0" in the font, and the height of a line.
+    int zeroWidth() const { return zero; }
+    int lineHeight() const { return height; }
 
     QImage image;
     QFont font;
     QFontMetrics metrics;
 
 private:
-    bool layOut(const QString &text);
+    class Scratch;
 
+    bool layOut(const QString &text);
+    void drawGlyphs(QPainter &painter, int x, int y, int from, int to);
+    bool copyTiles(const QRect &device, int x, int y, QRgb background, QRgb ink);
+
+    int zero = 0;
+    int height = 0;
+    int ascent = 0;
+    std::shared_ptr<XaQuorvsGlyphCache> cache;
+    std::shared_ptr<Scratch> scratch;
     QTextLayout layout;
     QTextLine line;
     QString shaped;
     bool shapedValid = false;
-    bool shapedUsable = false;
+    bool shapedUsable = false;   // laid out by QTextLayout in `line`
+    bool shapedCached = false;   // laid out by the cache in `glyphs`
+    XaQuorvsGlyphLine glyphs;
+
+    // The glyphs drawn last, when the cache laid them out.
+    XaQuorvsGlyphLine drawn;
+    bool drawnCached = false;
+
+    QGlyphRun run;
+    std::vector<QPointF> positions;
+    std::vector<std::pair<const XaQuorvsGlyphCache::Tile *, QPoint>> placed;
 };

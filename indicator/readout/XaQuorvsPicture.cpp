@@ -16,6 +16,36 @@ int scaled(int length, qreal scale)
     return qRound(length * scale);
 }
 
+QColor backgroundOf(const XaQuorvsLook &look)
+{
+    return look.limit != XaQuorvsLook::Limit::Within ? look.alarmBackground : look.background;
+}
+
+QColor inkOf(const XaQuorvsLook &look)
+{
+    const QColor background = backgroundOf(look);
+    QColor ink = look.limit != XaQuorvsLook::Limit::Within ? look.alarmText : look.text;
+    if (look.stale || !look.connected) {
+        // Dimmed halfway to the background: the value is not live.
+        ink = QColor((ink.red() + background.red()) / 2, (ink.green() + background.green()) / 2,
+                     (ink.blue() + background.blue()) / 2);
+    }
+    return ink;
+}
+
+// The part of the picture that the frame leaves free: the frame covers
+// whatever of the line reaches into it.
+QRect insideFrame(const QRect &all, const XaQuorvsLook &look)
+{
+    return look.frame == XaQuorvsFrameStyle::None ? all : all.adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);
+}
+
+// A marker is drawn beside the line.
+bool hasMarkers(const XaQuorvsLook &look)
+{
+    return look.limit != XaQuorvsLook::Limit::Within || look.stale || !look.connected;
+}
+
 } // namespace
 
 XaQuorvsPicture::XaQuorvsPicture(const QFont &font) : bitmap(font)
@@ -42,7 +72,7 @@ void XaQuorvsPicture::measureScale()
 
 int XaQuorvsPicture::measureCharWidth()
 {
-    charWidth = bitmap.metrics.horizontalAdvance(QLatin1Char('0'));
+    charWidth = bitmap.zeroWidth();
     return charWidth;
 }
 
@@ -54,7 +84,7 @@ QSize XaQuorvsPicture::size() const
 bool XaQuorvsPicture::fit(const QString &text)
 {
     const int spare = measureCharWidth();
-    const int h = bitmap.metrics.height();
+    const int h = bitmap.lineHeight();
     const int w = bitmap.textWidth(text);
     if (h <= needHeight && w <= needWidth)
         return false;
@@ -92,6 +122,8 @@ void XaQuorvsPicture::setFont(const QFont &font)
     bitmap.setFont(font);
     measureCharWidth();
     measureScale();
+    // The glyphs shown are of the old font: the next drawing is whole.
+    shownValid = false;
 }
 
 void XaQuorvsPicture::forget()
@@ -105,7 +137,15 @@ bool XaQuorvsPicture::resizeImage(qreal ratio, const QColor &fill)
     if (!bitmap.resize(size(), ratio))
         return false;
     bitmap.image.fill(fill.rgb());
+    shownValid = false;
+    if (pendingDrawing)
+        pendingArea = wholeArea();
     return true;
+}
+
+QRect XaQuorvsPicture::wholeArea() const
+{
+    return QRect(QPoint(0, 0), bitmap.image.deviceIndependentSize().toSize());
 }
 
 void XaQuorvsPicture::draw(const QString &line, const XaQuorvsLook &look)
@@ -113,24 +153,57 @@ void XaQuorvsPicture::draw(const QString &line, const XaQuorvsLook &look)
     QImage &image = bitmap.image;
     if (image.isNull())
         return;
-    const bool alarm = look.limit != XaQuorvsLook::Limit::Within;
-    const QColor background = alarm ? look.alarmBackground : look.background;
-    QColor ink = alarm ? look.alarmText : look.text;
-    if (look.stale || !look.connected) {
-        // Dimmed halfway to the background: the value is not live.
-        ink = QColor((ink.red() + background.red()) / 2, (ink.green() + background.green()) / 2,
-                     (ink.blue() + background.blue()) / 2);
-    }
-    image.fill(background.rgb());
+    image.fill(backgroundOf(look).rgb());
     {
         QPainter painter(&image);
         painter.setFont(bitmap.font);
-        painter.setPen(ink);
-        // textOrigin() is the top-left corner of the text's extent.
+        painter.setPen(inkOf(look));
+        // textTopLeft is the top-left corner of the text's extent.
         bitmap.drawText(painter, textTopLeft.x(), textTopLeft.y(), line);
         drawMarkers(painter, look);
     }
     DrawFrame(image, quint8(look.frame), 0);
+    shownValid = true;
+    shownOrigin = textTopLeft;
+    pendingDrawing = false;
+}
+
+QRect XaQuorvsPicture::change(const QString &line, const XaQuorvsLook &look, bool whole)
+{
+    if (bitmap.image.isNull())
+        return QRect();
+    const QRect all = wholeArea();
+    const QPoint origin = textTopLeft;
+    QRect area = all;
+    QRect box;
+    // Only the glyphs of the line may differ: the look is the same, no
+    // marker shares the picture with them, and the line stands where it
+    // stood.
+    if (!whole && shownValid && !hasMarkers(look) && origin == shownOrigin
+        && !(pendingDrawing && pendingArea == all) && bitmap.changedBox(line, box))
+        area = box.translated(origin).intersected(insideFrame(all, look));
+    pendingLine = line;
+    pendingLook = look;
+    if (!area.isEmpty()) {
+        pendingArea = pendingDrawing ? pendingArea.united(area) : area;
+        pendingDrawing = true;
+    }
+    return area;
+}
+
+void XaQuorvsPicture::drawPending()
+{
+    if (!pendingDrawing)
+        return;
+    const QRect all = wholeArea();
+    if (pendingArea == all
+        || !bitmap.drawArea(pendingArea, insideFrame(all, pendingLook), shownOrigin.x(),
+                            shownOrigin.y(), pendingLine, backgroundOf(pendingLook),
+                            inkOf(pendingLook))) {
+        draw(pendingLine, pendingLook);
+        return;
+    }
+    pendingDrawing = false;
 }
 
 // Shapes that tell the states apart without colour: a triangle in the left

@@ -9,6 +9,7 @@
 #include <QColor>
 #include <QImage>
 #include <QPoint>
+#include <QRect>
 #include <QSize>
 #include <QString>
 
@@ -85,6 +86,15 @@ public:
     bool resizeImage(qreal ratio, const QColor &fill);
     // Draws the whole picture: background, line, markers and frame.
     void draw(const QString &line, const XaQuorvsLook &look);
+    // Notes that the picture is to show line in look, and returns the part
+    // of it (logical pixels) whose pixels change: the box of the glyphs
+    // that differ from those drawn, or the whole picture where `whole` (the
+    // look changed) or where more than glyphs of the line change. Nothing
+    // is drawn until drawPending(), which draws every change noted since it
+    // drew last.
+    QRect change(const QString &line, const XaQuorvsLook &look, bool whole);
+    void drawPending();
+    bool hasPending() const { return pendingDrawing; }
 
     const QImage &image() const { return bitmap.image; }
     const QFont &font() const { return bitmap.font; }
@@ -95,7 +105,17 @@ private:
     void measureScale();
     void drawMarkers(QPainter &painter, const XaQuorvsLook &look) const;
 
+    QRect wholeArea() const;
+
     XaQuorvsBitmap bitmap;
+    // What the pixels show, and what they are to show once drawPending()
+    // has drawn pendingArea.
+    bool shownValid = false;
+    QPoint shownOrigin;
+    bool pendingDrawing = false;
+    QRect pendingArea;
+    QString pendingLine;
+    XaQuorvsLook pendingLook;
     int needWidth = 0;
     int needHeight = 0;
     int charWidth = 0;

@@ -3,8 +3,6 @@
 #include "XaQuorvsConversion_p.h"
 #include "XaQuorvsTranslations_p.h"
 
-#include <QCoreApplication>
-#include <QEvent>
 #include <QLocale>
 #include <QThread>
 
@@ -12,42 +10,10 @@
 #include <limits>
 #include <utility>
 
-#ifdef XAQUORVS_THREAD_SANITIZER
-#include <sanitizer/tsan_interface.h>
-#endif
-
 namespace {
 
 using XaQuorvsText::DisplayMode;
 using XaQuorvsText::Reading;
-
-// Posted to the readout when a value from another thread waits.
-QEvent::Type deliveryEventType()
-{
-    static const int type = QEvent::registerEventType();
-    return QEvent::Type(type);
-}
-
-// Qt's event queue hands an event to the receiver after it was posted, but
-// Qt is not built with ThreadSanitizer, which therefore cannot see that
-// order; in a build with it these tell it. Nothing otherwise.
-void postingEvent(XaQuorvsReadout *receiver)
-{
-#ifdef XAQUORVS_THREAD_SANITIZER
-    __tsan_release(receiver);
-#else
-    Q_UNUSED(receiver);
-#endif
-}
-
-void receivedEvent(XaQuorvsReadout *receiver)
-{
-#ifdef XAQUORVS_THREAD_SANITIZER
-    __tsan_acquire(receiver);
-#else
-    Q_UNUSED(receiver);
-#endif
-}
 
 Reading readingOf(double value)
 {
@@ -88,6 +54,7 @@ XaQuorvsReadout::XaQuorvsReadout(XaQuorvsReadoutFace *readoutFace, const QFont &
                                  QObject *parent)
     : QObject(parent),
       face(readoutFace),
+      clock(XaQuorvsRefreshClock::ofThisThread()),
       pic(font),
       low(std::numeric_limits<double>::quiet_NaN()),
       high(std::numeric_limits<double>::quiet_NaN()),
@@ -98,15 +65,16 @@ XaQuorvsReadout::XaQuorvsReadout(XaQuorvsReadoutFace *readoutFace, const QFont &
     currentLook.text = QColor(0, 255, 255);
     currentLook.alarmBackground = QColor(160, 0, 0);
     currentLook.alarmText = QColor(255, 255, 0);
-    refreshTimer.setSingleShot(true);
-    connect(&refreshTimer, &QTimer::timeout, this, &XaQuorvsReadout::refresh);
     staleTimer.setSingleShot(true);
     connect(&staleTimer, &QTimer::timeout, this, &XaQuorvsReadout::checkStale);
     sinceValue.start();
     XaQuorvsLoadTranslations();   // for stateDescription() and the faces' texts
 }
 
-XaQuorvsReadout::~XaQuorvsReadout() = default;
+XaQuorvsReadout::~XaQuorvsReadout()
+{
+    clock->forget(this);
+}
 
 // ---------------------------------------------------------------------------
 // Values from any thread
@@ -123,66 +91,83 @@ void XaQuorvsReadout::give(Value value)
         valueArrived();
         return;
     }
-    bool post = false;
+    bool tell = false;
     {
         const std::lock_guard<std::mutex> lock(inboxMutex);
         inbox = std::move(value);
-        post = !inboxPosted;
-        inboxPosted = true;
+        tell = !inboxWatched;
+        inboxWatched = true;
     }
-    // One delivery at a time: until the readout's thread has taken the
-    // value, later values only replace it. What this call reads of the
-    // readout it reads before the posting, which orders all of it before the
-    // handling of the delivery.
-    if (post) {
-        auto *delivery = new QEvent(deliveryEventType());
-        postingEvent(this);
-        QCoreApplication::postEvent(this, delivery);
-    }
-}
-
-void XaQuorvsReadout::customEvent(QEvent *event)
-{
-    receivedEvent(this);
-    if (event->type() == deliveryEventType())
-        scheduleRefresh();   // a value from another thread waits
+    // Until the readout's thread has taken the value, later values only
+    // replace it: one delivery at a time, and none while the readout takes
+    // a value at each refresh. The clock wakes the readout's thread once
+    // for the values of every readout that got one meanwhile.
+    if (tell)
+        clock->deliver(this);
 }
 
 void XaQuorvsReadout::scheduleRefresh()
 {
     const qint64 period = refreshPeriod();
-    if (!sinceDrawing.isValid() || sinceDrawing.elapsed() >= period)
+    if (period <= 0) {
         refresh();
-    else if (!refreshTimer.isActive())
-        refreshTimer.start(int(period - sinceDrawing.elapsed()));
+        return;
+    }
+    const qint64 now = clock->now();
+    if (drawnAt >= 0 && now - drawnAt < period) {
+        clock->wait(this, drawnAt + period, period);
+        return;
+    }
+    // Due now; where other readouts wait for a tick within the period, this
+    // one joins them, so that they are drawn and painted in one pass.
+    const qint64 tick = clock->nextTick();
+    if (tick > now && tick - now < period)
+        clock->wait(this, tick, period);
+    else
+        refresh();
 }
 
 bool XaQuorvsReadout::valueWaiting()
 {
     const std::lock_guard<std::mutex> lock(inboxMutex);
-    return inboxPosted;
+    return inboxWatched;
 }
 
-void XaQuorvsReadout::takeInbox()
+// True if a value was waiting; it is shown.
+bool XaQuorvsReadout::takeInbox()
 {
     Value value;
     {
         const std::lock_guard<std::mutex> lock(inboxMutex);
-        inboxPosted = false;
-        if (inbox.type == Value::Nothing)
-            return;
+        if (inbox.type == Value::Nothing) {
+            inboxWatched = false;
+            return false;
+        }
         value = std::move(inbox);
         inbox = Value();
+        // With a refresh rate, the next value is taken at the next refresh:
+        // the threads that give values need not wake this one.
+        inboxWatched = refreshRate > 0;
     }
     held = std::move(value);
     valueArrived();
+    return true;
 }
 
 void XaQuorvsReadout::refresh()
 {
+    refreshing = true;
     takeInbox();   // shows the value; its drawing is due now
+    refreshing = false;
     if (drawingDue())
-        redraw();
+        drawNow(false);
+    // Watched for the next value: back at the next refresh.
+    const qint64 period = refreshPeriod();
+    if (period > 0 && valueWaiting()) {
+        const qint64 now = clock->now();
+        const qint64 next = (drawnAt >= 0 ? drawnAt : now) + period;
+        clock->wait(this, next > now ? next : now + period, period);
+    }
 }
 
 void XaQuorvsReadout::reset()
@@ -318,10 +303,14 @@ void XaQuorvsReadout::publish(const QString &text, const QString &displayed)
     const bool valueChange = displayed != shownValue;
     shownText = text;
     shownValue = displayed;
-    if (textChange)
+    if (textChange) {
+        face->shownTextChanged(text);
         Q_EMIT textChanged(text);
-    if (valueChange)
+    }
+    if (valueChange) {
+        face->shownValueChanged(displayed);
         Q_EMIT displayedValueChanged(displayed);
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -490,14 +479,14 @@ void XaQuorvsReadout::showLineNow(const QString &text)
     line = text;
     if (pic.fit(line))
         applySize();
-    redraw();
+    drawNow(false);
 }
 
 void XaQuorvsReadout::clearLineNow()
 {
     line = QStringLiteral(" ");
     requestSize(pic.minContentWidth(), pic.minContentHeight());
-    redraw();
+    drawNow(false);
 }
 
 void XaQuorvsReadout::requestSize(int width, int height)
@@ -508,31 +497,46 @@ void XaQuorvsReadout::requestSize(int width, int height)
 
 void XaQuorvsReadout::redraw()
 {
-    // The drawing that waited for the rate happens now. A value from another
-    // thread that waits for the refresh timer keeps its turn, one period
-    // from this drawing: no later delivery would take it.
-    refreshTimer.stop();
-    if (valueWaiting())
-        refreshTimer.start(int(refreshPeriod()));
+    drawNow(true);
+}
+
+void XaQuorvsReadout::drawNow(bool whole)
+{
     if (pic.image().isNull())
         return;
     face->pictureDrawing();
-    pic.draw(line, currentLook);
+    lastChange = pic.change(line, currentLook, whole || looksChanged);
+    if (!face->drawsWhenShown())
+        pic.drawPending();
     drawnLine = line;
     looksChanged = false;
-    sinceDrawing.start();
+    drawnAt = clock->now();
+    // The drawing that waited for the rate happens now. A value from
+    // another thread that waits keeps its turn, one period from this
+    // drawing: no later delivery would take it.
+    const qint64 period = refreshPeriod();
+    if (period > 0 && valueWaiting())
+        clock->wait(this, drawnAt + period, period);
+    else
+        clock->stopWaiting(this);
     face->pictureDrawn(line);
+}
+
+const QImage &XaQuorvsReadout::drawnImage()
+{
+    pic.drawPending();
+    return pic.image();
 }
 
 void XaQuorvsReadout::requestDraw()
 {
-    if (!drawingDue())
+    if (!drawingDue() || refreshing)
         return;
     const qint64 period = refreshPeriod();
-    if (period <= 0 || !sinceDrawing.isValid() || sinceDrawing.elapsed() >= period)
-        redraw();
-    else if (!refreshTimer.isActive())
-        refreshTimer.start(int(period - sinceDrawing.elapsed()));
+    if (period <= 0 || drawnAt < 0 || clock->now() - drawnAt >= period)
+        drawNow(false);
+    else
+        clock->wait(this, drawnAt + period, period);
 }
 
 qint64 XaQuorvsReadout::refreshPeriod() const

@@ -11,22 +11,17 @@
 #include "XaQuorvsExtended.h"
 #include "XaQuorvsPicture_p.h"
 #include "XaQuorvsReading_p.h"
+#include "XaQuorvsRefreshClock_p.h"
 
 #include <QColor>
 #include <QElapsedTimer>
 #include <QObject>
+#include <QRect>
 #include <QString>
 #include <QTimer>
 
+#include <memory>
 #include <mutex>
-
-#if defined(__SANITIZE_THREAD__)
-#define XAQUORVS_THREAD_SANITIZER
-#elif defined(__has_feature)
-#if __has_feature(thread_sanitizer)
-#define XAQUORVS_THREAD_SANITIZER
-#endif
-#endif
 
 // What the readout needs of the face that shows it. Every call comes on the
 // readout's thread.
@@ -43,6 +38,18 @@ public:
     virtual void pictureDrawn(const QString &line) = 0;
     // Stale, connected or a limit began or ended.
     virtual void statesChanged() {}
+    // The line shown changed, with its suffix and without: what the
+    // readout's signals textChanged and displayedValueChanged say, told
+    // without a connection, which a face that forwards them need not pay
+    // for at every value.
+    virtual void shownTextChanged(const QString &) {}
+    virtual void shownValueChanged(const QString &) {}
+    // True where the face takes the pixels with XaQuorvsReadout::drawnImage()
+    // only when it shows them: a drawing then notes what changes, and the
+    // pixels are drawn when the face asks for them, so that a picture not
+    // shown (a hidden window or tab, a readout scrolled out of view) costs
+    // no drawing. False: every drawing is done at once.
+    virtual bool drawsWhenShown() const { return false; }
 
 protected:
     ~XaQuorvsReadoutFace() = default;
@@ -126,8 +133,13 @@ public:
     const QString &text() const { return shownText; }
     const QString &displayedValue() const { return shownValue; }
 
-    // The picture and its sizing.
+    // The picture and its sizing. Its pixels may lag behind for a face that
+    // draws when shown; drawnImage() draws what waits and gives them.
     const XaQuorvsPicture &picture() const { return pic; }
+    const QImage &drawnImage();
+    // The part of the picture (logical pixels) that the drawing being
+    // reported to the face changed; empty where no pixel changed.
+    QRect changedArea() const { return lastChange; }
     QSize pictureSize() const { return pic.size(); }
     // The drawing font. A new one lays the line out afresh: it is shown
     // again in that font, and the grow-only size starts from it.
@@ -155,10 +167,9 @@ Q_SIGNALS:
     void staleChanged(bool stale);
     void connectedChanged(bool connected);
 
-protected:
-    void customEvent(QEvent *event) override;
-
 private:
+    friend class XaQuorvsRefreshClock;
+
     // The line for the held value and its display mode: a display of
     // another mode starts again from the minimum size, one of the same mode
     // only ever grows. Resizes at most once and draws once.
@@ -180,16 +191,21 @@ private:
     // Draws when the refresh rate allows, and only if the line or the look
     // changed since the last drawing.
     void requestDraw();
+    // The drawing: the whole picture, or what changed of it.
+    void drawNow(bool whole);
     bool drawingDue() const { return line != drawnLine || looksChanged; }
     qint64 refreshPeriod() const;
     // The latest value from other threads and the drawing now, or when the
     // rate allows.
     void scheduleRefresh();
-    // The delivery of a value from another thread, and the refresh timer:
-    // the latest value, then the drawing that waited for the rate.
+    // From the clock: a delivery of values from other threads, and the tick
+    // the readout waited for.
+    void delivered() { scheduleRefresh(); }
+    void clockTick() { refresh(); }
+    // The latest value, then the drawing that waited for the rate.
     void refresh();
     bool valueWaiting();
-    void takeInbox();
+    bool takeInbox();
 
     // The states of the value.
     void valueArrived();
@@ -200,6 +216,7 @@ private:
     void stateChanged();
 
     XaQuorvsReadoutFace *const face;
+    const std::shared_ptr<XaQuorvsRefreshClock> clock;
     XaQuorvsPicture pic;
     XaQuorvsLook currentLook;
 
@@ -220,18 +237,22 @@ private:
     bool heldIsNumber = false;
     XaQuorvsText::Reading heldReading;
 
-    // Refreshing: the line drawn last, and when.
+    // Refreshing: the line drawn last, when (on the clock), and what of the
+    // picture that drawing changed.
     int refreshRate = 30;
     QString drawnLine;
     bool looksChanged = true;   // colours, frame or state changed since
-    QElapsedTimer sinceDrawing;
-    QTimer refreshTimer;
+    qint64 drawnAt = -1;
+    QRect lastChange;
+    bool refreshing = false;    // the end of refresh() draws
 
     // Values from other threads, the latest only. A standard mutex, so that
-    // ThreadSanitizer sees the locking.
+    // ThreadSanitizer sees the locking. While the inbox is watched, the
+    // readout's thread will take what is in it: a delivery is on its way,
+    // or the readout looks at every refresh.
     std::mutex inboxMutex;
-    Value inbox;               // guarded by inboxMutex
-    bool inboxPosted = false;  // guarded by inboxMutex
+    Value inbox;                // guarded by inboxMutex
+    bool inboxWatched = false;  // guarded by inboxMutex
 
     // The states that say the value is not live, and the limits.
     int staleMilliseconds = 0;

@@ -64,9 +64,6 @@ XaQuorvsIndicator::XaQuorvsIndicator(QWidget *parent)
     // The picture is never scaled: no layout squeezes or stretches it.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     XaQuorvsReadout *readout = &d->readout;
-    connect(readout, &XaQuorvsReadout::textChanged, this, &XaQuorvsIndicator::textChanged);
-    connect(readout, &XaQuorvsReadout::displayedValueChanged, this,
-            &XaQuorvsIndicator::displayedValueChanged);
     connect(readout, &XaQuorvsReadout::staleChanged, this, &XaQuorvsIndicator::staleChanged);
     connect(readout, &XaQuorvsReadout::connectedChanged, this,
             &XaQuorvsIndicator::connectedChanged);
@@ -320,7 +317,7 @@ void XaQuorvsIndicator::changeEvent(QEvent *event)
 void XaQuorvsIndicator::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    painter.drawImage(0, 0, d->readout.picture().image());
+    painter.drawImage(0, 0, d->readout.drawnImage());
     if (hasFocus()) {
         // Show the keyboard focus inside the frame without touching the
         // picture itself.

@@ -52,8 +52,26 @@ void XaQuorvsIndicatorPrivate::pictureDrawing()
 
 void XaQuorvsIndicatorPrivate::pictureDrawn(const QString &line)
 {
-    q->update();
+    q->update(readout.changedArea());
     setAccessibleLine(line);
+}
+
+// The picture is drawn in paintEvent(), so a readout that is not painted
+// (hidden, minimised, scrolled out of view) is not drawn either. A host
+// reads the picture itself: every drawing is done at once for it.
+bool XaQuorvsIndicatorPrivate::drawsWhenShown() const
+{
+    return host == nullptr;
+}
+
+void XaQuorvsIndicatorPrivate::shownTextChanged(const QString &text)
+{
+    Q_EMIT q->textChanged(text);
+}
+
+void XaQuorvsIndicatorPrivate::shownValueChanged(const QString &value)
+{
+    Q_EMIT q->displayedValueChanged(value);
 }
 
 // A state began or ended: assistive technology is told.

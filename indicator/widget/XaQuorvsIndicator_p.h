@@ -28,6 +28,9 @@ public:
     void pictureDrawing() override;
     void pictureDrawn(const QString &line) override;
     void statesChanged() override;
+    bool drawsWhenShown() const override;
+    void shownTextChanged(const QString &text) override;
+    void shownValueChanged(const QString &value) override;
 
     // Marks the widget opaque while its picture covers it.
     void updateOpaque();

@@ -1,0 +1,157 @@
+#include "XaQuorvsRefreshClock_p.h"
+
+#include "XaQuorvsReadout_p.h"
+
+#include <QCoreApplication>
+#include <QEvent>
+#include <QTimerEvent>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+QEvent::Type deliveryEventType()
+{
+    static const int type = QEvent::registerEventType();
+    return QEvent::Type(type);
+}
+
+template <typename T>
+void eraseAll(std::vector<T *> &list, const T *item)
+{
+    list.erase(std::remove(list.begin(), list.end(), item), list.end());
+}
+
+} // namespace
+
+std::shared_ptr<XaQuorvsRefreshClock> XaQuorvsRefreshClock::ofThisThread()
+{
+    thread_local std::weak_ptr<XaQuorvsRefreshClock> current;
+    std::shared_ptr<XaQuorvsRefreshClock> clock = current.lock();
+    if (!clock) {
+        clock = std::make_shared<XaQuorvsRefreshClock>();
+        current = clock;
+    }
+    return clock;
+}
+
+XaQuorvsRefreshClock::XaQuorvsRefreshClock()
+{
+    time.start();
+}
+
+XaQuorvsRefreshClock::~XaQuorvsRefreshClock() = default;
+
+void XaQuorvsRefreshClock::deliver(XaQuorvsReadout *readout)
+{
+    {
+        const std::lock_guard<std::mutex> lock(deliveryMutex);
+        delivered.push_back(readout);
+        if (deliveryPosted)
+            return;
+        deliveryPosted = true;
+    }
+    QCoreApplication::postEvent(this, new QEvent(deliveryEventType()));
+}
+
+void XaQuorvsRefreshClock::customEvent(QEvent *event)
+{
+    if (event->type() != deliveryEventType())
+        return;
+    {
+        const std::lock_guard<std::mutex> lock(deliveryMutex);
+        delivering.insert(delivering.end(), delivered.begin(), delivered.end());
+        delivered.clear();
+        deliveryPosted = false;
+    }
+    // One at a time from the list itself: a readout may end, and another
+    // delivery may be handled, while one is refreshed.
+    while (!delivering.empty()) {
+        XaQuorvsReadout *readout = delivering.back();
+        delivering.pop_back();
+        readout->delivered();
+    }
+}
+
+void XaQuorvsRefreshClock::wait(XaQuorvsReadout *readout, qint64 due, qint64 period)
+{
+    const qint64 earliest = due - qMin<qint64>(period / 16, 2);
+    const auto known = std::find_if(waiting.begin(), waiting.end(),
+                                    [readout](const Waiting &w) { return w.readout == readout; });
+    if (known != waiting.end())
+        *known = Waiting{readout, due, earliest};
+    else
+        waiting.push_back(Waiting{readout, due, earliest});
+    if (!timer.isActive() || due < timerDue)
+        arm(due);
+}
+
+void XaQuorvsRefreshClock::arm(qint64 due)
+{
+    timerDue = due;
+    const qint64 now = time.elapsed();
+    timer.start(int(qBound(qint64(0), due - now, qint64(std::numeric_limits<int>::max()))),
+                Qt::PreciseTimer, this);
+}
+
+void XaQuorvsRefreshClock::timerEvent(QTimerEvent *event)
+{
+    if (event->timerId() != timer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    timer.stop();
+    const qint64 tick = time.elapsed();
+    // Every readout due by now, or nearly: they are drawn together.
+    auto due = std::partition(waiting.begin(), waiting.end(),
+                              [tick](const Waiting &w) { return w.earliest > tick; });
+    for (auto w = due; w != waiting.end(); ++w)
+        ticking.push_back(w->readout);
+    waiting.erase(due, waiting.end());
+    const qint64 outer = tickTime;
+    tickTime = tick;
+    while (!ticking.empty()) {
+        XaQuorvsReadout *readout = ticking.back();
+        ticking.pop_back();
+        readout->clockTick();
+    }
+    tickTime = outer;
+    // The readouts that were not due yet, and those that wait again.
+    if (!waiting.empty()) {
+        const auto next = std::min_element(waiting.begin(), waiting.end(),
+                                           [](const Waiting &a, const Waiting &b) {
+                                               return a.due < b.due;
+                                           });
+        if (!timer.isActive() || next->due < timerDue)
+            arm(next->due);
+    }
+}
+
+qint64 XaQuorvsRefreshClock::nextTick() const
+{
+    if (waiting.empty())
+        return -1;
+    return std::min_element(waiting.begin(), waiting.end(),
+                            [](const Waiting &a, const Waiting &b) { return a.due < b.due; })
+        ->due;
+}
+
+void XaQuorvsRefreshClock::stopWaiting(XaQuorvsReadout *readout)
+{
+    const auto known = std::find_if(waiting.begin(), waiting.end(),
+                                    [readout](const Waiting &w) { return w.readout == readout; });
+    if (known != waiting.end())
+        waiting.erase(known);
+}
+
+void XaQuorvsRefreshClock::forget(XaQuorvsReadout *readout)
+{
+    {
+        const std::lock_guard<std::mutex> lock(deliveryMutex);
+        eraseAll(delivered, readout);
+    }
+    eraseAll(delivering, readout);
+    eraseAll(ticking, readout);
+    stopWaiting(readout);
+}
