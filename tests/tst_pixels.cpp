@@ -116,7 +116,8 @@ QImage drawnByQPainter(const XaQuorvsReadout &readout, const QString &line, cons
         QPainter painter(&expected);
         painter.setFont(readout.font());
         painter.setPen(ink);
-        const QPoint origin = XaQuorvsPicture::textOrigin();
+        // Where the picture puts the text's top-left corner in this font.
+        const QPoint origin = readout.picture().textPosition();
         painter.drawText(origin.x(), origin.y() + QFontMetrics(readout.font()).ascent(), line);
     }
     DrawFrame(expected, quint8(readout.look().frame), 0);

@@ -137,6 +137,7 @@ void XaQuorvsBitmap::setFont(const QFont &drawingFont)
     run.setRawFont(cache->rawFont());
     shapedValid = false;
     drawnCached = false;
+    glyphs.valid = false;   // its steps are the old font's: none is kept
 }
 
 bool XaQuorvsBitmap::resize(const QSize &size, qreal ratio)

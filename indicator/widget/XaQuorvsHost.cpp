@@ -72,7 +72,9 @@ int XaQuorvsHost::charWidthPixels(const XaQuorvsIndicator *readout)
 
 QImage XaQuorvsHost::picture(const XaQuorvsIndicator *readout)
 {
-    return readoutOf(readout).picture().image();
+    // The pixels as shown: a drawing that waits for the next paint is done
+    // now. That changes no state the widget shows, only when it is drawn.
+    return readoutOf(const_cast<XaQuorvsIndicator *>(readout)).drawnImage();
 }
 
 QFont XaQuorvsHost::drawingFont(const XaQuorvsIndicator *readout)
