@@ -11,3 +11,6 @@ set(XAQUORVS_CROSS_TRIPLE arm-linux-gnueabihf)
 set(CMAKE_SYSTEM_PROCESSOR armv7l)
 set(XAQUORVS_CROSS_QEMU qemu-arm)
 include(${CMAKE_CURRENT_LIST_DIR}/debian-multiarch.cmake)
+# Without the notes that GCC 7.1 changed how some arguments are passed: every
+# library here is built with a newer GCC.
+set(CMAKE_CXX_FLAGS_INIT -Wno-psabi)
