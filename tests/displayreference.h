@@ -17,7 +17,6 @@
 namespace reference {
 
 using u64 = std::uint64_t;
-using u128 = unsigned __int128;
 
 // --------------------------------------------------------------------------
 // Integer reference
@@ -119,27 +118,31 @@ inline std::vector<qint64> boundaryValues()
 // --------------------------------------------------------------------------
 // Exact decimal expansion of an 80-bit value
 
-// Unsigned big integer in base 10^18, least significant limb first.
+// Unsigned big integer in base 10^9, least significant limb first: 64-bit
+// arithmetic only, the same on every machine (32-bit ARM has no 128-bit
+// integers).
 class Decimal
 {
 public:
     explicit Decimal(u64 value)
     {
-        limbs.push_back(value % Base);
-        if (value >= Base)
-            limbs.push_back(value / Base);
+        do {
+            limbs.push_back(value % Base);
+            value /= Base;
+        } while (value != 0);
     }
 
-    void multiply(u64 factor)   // factor * Base must fit in 128 bits
+    void multiply(u64 factor)   // at most 2^32, so that limb * factor + carry fits 64 bits
     {
-        u128 carry = 0;
+        Q_ASSERT(factor <= (u64(1) << 32));
+        u64 carry = 0;
         for (u64 &limb : limbs) {
-            const u128 product = u128(limb) * factor + carry;
-            limb = u64(product % Base);
+            const u64 product = limb * factor + carry;
+            limb = product % Base;
             carry = product / Base;
         }
         while (carry != 0) {
-            limbs.push_back(u64(carry % Base));
+            limbs.push_back(carry % Base);
             carry /= Base;
         }
     }
@@ -149,13 +152,13 @@ public:
         std::string text = std::to_string(limbs.back());
         for (auto limb = limbs.rbegin() + 1; limb != limbs.rend(); ++limb) {
             const std::string part = std::to_string(*limb);
-            text += std::string(18 - part.size(), '0') + part;
+            text += std::string(9 - part.size(), '0') + part;
         }
         return text;
     }
 
 private:
-    static constexpr u64 Base = 1000000000000000000ULL;
+    static constexpr u64 Base = 1000000000;
     std::vector<u64> limbs;
 };
 
@@ -172,18 +175,18 @@ inline Expansion expand(u64 significand, int power)
     Decimal number(significand);
     int fractionPlaces = 0;
     if (power >= 0) {
-        for (; power >= 60; power -= 60)
-            number.multiply(u64(1) << 60);
+        for (; power >= 32; power -= 32)
+            number.multiply(u64(1) << 32);
         number.multiply(u64(1) << power);
     } else {
         // s / 2^n = s * 5^n / 10^n
         const int n = -power;
-        u64 power5_27 = 1;
-        for (int i = 0; i < 27; ++i)
-            power5_27 *= 5;
+        u64 power5_13 = 1;
+        for (int i = 0; i < 13; ++i)
+            power5_13 *= 5;
         int left = n;
-        for (; left >= 27; left -= 27)
-            number.multiply(power5_27);
+        for (; left >= 13; left -= 13)
+            number.multiply(power5_13);
         u64 rest = 1;
         for (int i = 0; i < left; ++i)
             rest *= 5;

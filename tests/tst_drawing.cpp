@@ -43,6 +43,8 @@ private slots:
     void shorterTextErasesLongerOne();
     void drawFrameStyles_data();
     void drawFrameStyles();
+    void drawFrameAnyFormat_data();
+    void drawFrameAnyFormat();
     void textPixelsAndWidth_data();
     void textPixelsAndWidth();
 };
@@ -298,6 +300,30 @@ void DrawingTest::drawFrameStyles()
     bitmap.fill(QColor(Qt::gray));
     DrawFrame(bitmap, quint8(style), quint8(inset));
     QCOMPARE(bitmap.pixelColor(at), expected);
+}
+
+// DrawFrame takes a caller's bitmap: the same frame in every pixel format,
+// also those that store their channels byte by byte or in 10 bits.
+void DrawingTest::drawFrameAnyFormat_data()
+{
+    QTest::addColumn<QImage::Format>("format");
+    QTest::newRow("RGB32") << QImage::Format_RGB32;
+    QTest::newRow("ARGB32 premultiplied") << QImage::Format_ARGB32_Premultiplied;
+    QTest::newRow("RGBA8888") << QImage::Format_RGBA8888;
+    QTest::newRow("RGBX8888") << QImage::Format_RGBX8888;
+    QTest::newRow("RGB30") << QImage::Format_RGB30;
+    QTest::newRow("RGB888") << QImage::Format_RGB888;
+}
+
+void DrawingTest::drawFrameAnyFormat()
+{
+    QFETCH(QImage::Format, format);
+    QImage bitmap(10, 8, format);
+    bitmap.fill(QColor(Qt::gray));
+    DrawFrame(bitmap, 2, 0);
+    QCOMPARE(QColor::fromRgba(bitmap.pixel(0, 0)), QColor(Qt::black));
+    QCOMPARE(QColor::fromRgba(bitmap.pixel(9, 7)), QColor(Qt::white));
+    QCOMPARE(QColor::fromRgba(bitmap.pixel(4, 4)), QColor(Qt::gray));
 }
 
 // The picture is exactly what filling the background, QPainter::drawText at

@@ -19,8 +19,12 @@ void fillClipped(QImage &image, int x0, int y0, int x1, int y1, QRgb colour)
     y1 = qMin(qRound(y1 * ratio), image.height());
     if (x0 >= x1 || y0 >= y1)
         return;
-    if (image.depth() == 32) {
-        // One detach check for the whole rectangle, not one per row.
+    const QImage::Format format = image.format();
+    if (format == QImage::Format_RGB32 || format == QImage::Format_ARGB32
+        || format == QImage::Format_ARGB32_Premultiplied) {
+        // Pixels that are a QRgb each (other 32-bit formats order their bytes
+        // or bits otherwise). One detach check for the whole rectangle, not
+        // one per row.
         uchar *const bits = image.bits();
         const qsizetype stride = image.bytesPerLine();
         for (int y = y0; y < y1; ++y) {
