@@ -80,6 +80,8 @@ if(TARGET xaquorvs_quick AND indicator_type STREQUAL "SHARED_LIBRARY")
         "This package has the QML module XaQuorvs with the type Indicator, the\n"
         "same readout in Qt Quick, and its library.")
     list(APPEND CPACK_COMPONENT_DEVELOPMENT_DEPENDS quick)
+    # Its shared library too: dpkg's trigger runs ldconfig after installation.
+    set(CPACK_DEBIAN_QUICK_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian/triggers)
     # The CMake package asks for Qt Quick's development files where the
     # module's targets are installed.
     set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_DEPENDS "qt6-base-dev, qt6-declarative-dev")
