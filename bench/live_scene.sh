@@ -11,30 +11,8 @@ cd "$(dirname "$0")/.."
 runs=${1:-1}
 shift || true
 
-scripts/deps libbenchmark-dev xvfb openbox
-cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DXAQUORVS_BUILD_TESTS=OFF -DXAQUORVS_BUILD_BENCH=ON >/dev/null
-cmake --build build/bench --target live_scene >/dev/null
-program=build/bench/bench/live_scene
-
-# A display number that is free, chosen by the server itself.
-work=$(mktemp -d)
-server_pid='' manager_pid=''
-cleanup() {
-    [ -n "$manager_pid" ] && kill "$manager_pid" 2>/dev/null || true
-    [ -n "$server_pid" ] && kill "$server_pid" 2>/dev/null || true
-    wait 2>/dev/null || true
-    rm -rf "$work"
-}
-trap cleanup EXIT
-mkfifo "$work/display"
-Xvfb -displayfd 3 -screen 0 1920x1200x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-server_pid=$!
-read -r number <"$work/display"
-export DISPLAY=":$number" QT_QPA_PLATFORM=xcb
-openbox >/dev/null 2>&1 &
-manager_pid=$!
-sleep 1
+target=live_scene
+. bench/scene_setup.sh
 
 for ((run = 1; run <= runs; ++run)); do
     for scene in xaquorvs qlabel qlcdnumber; do

@@ -9,7 +9,39 @@
 #include <algorithm>
 #include <limits>
 
+#if defined(__SANITIZE_THREAD__)
+#define XAQUORVS_THREAD_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define XAQUORVS_THREAD_SANITIZER
+#endif
+#endif
+#ifdef XAQUORVS_THREAD_SANITIZER
+#include <sanitizer/tsan_interface.h>
+#endif
+
 namespace {
+
+// Qt's event queue orders a posted event's making before its handling with
+// a lock that ThreadSanitizer does not see (Qt is not instrumented): the
+// clock tells it the order itself.
+void postingEvent(XaQuorvsRefreshClock *receiver)
+{
+#ifdef XAQUORVS_THREAD_SANITIZER
+    __tsan_release(receiver);
+#else
+    Q_UNUSED(receiver);
+#endif
+}
+
+void receivedEvent(XaQuorvsRefreshClock *receiver)
+{
+#ifdef XAQUORVS_THREAD_SANITIZER
+    __tsan_acquire(receiver);
+#else
+    Q_UNUSED(receiver);
+#endif
+}
 
 QEvent::Type deliveryEventType()
 {
@@ -52,11 +84,14 @@ void XaQuorvsRefreshClock::deliver(XaQuorvsReadout *readout)
             return;
         deliveryPosted = true;
     }
-    QCoreApplication::postEvent(this, new QEvent(deliveryEventType()));
+    QEvent *const event = new QEvent(deliveryEventType());
+    postingEvent(this);
+    QCoreApplication::postEvent(this, event);
 }
 
 void XaQuorvsRefreshClock::customEvent(QEvent *event)
 {
+    receivedEvent(this);
     if (event->type() != deliveryEventType())
         return;
     {
