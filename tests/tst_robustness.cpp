@@ -61,7 +61,16 @@ void disarm()
 }
 } // namespace
 
+// AddressSanitizer, as GCC and Clang tell it.
 #if defined(__SANITIZE_ADDRESS__)
+#define ADDRESS_SANITIZER
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define ADDRESS_SANITIZER
+#endif
+#endif
+
+#ifdef ADDRESS_SANITIZER
 // The sanitizer owns malloc; only operator new fails here.
 constexpr bool MallocFails = false;
 static void *rawMalloc(std::size_t n) { return std::malloc(n); }
