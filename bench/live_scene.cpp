@@ -29,6 +29,8 @@
 
 #include <XaQuorvsIndicator.h>
 
+#include "scene_common.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -43,80 +45,18 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr qint64 ValueBase = 200000000;
+using benchscene::AgeLog;
+using benchscene::Clock;
+using benchscene::cpuSeconds;
+using benchscene::parseValue;
+using benchscene::statusKb;
+using benchscene::ValueBase;
 
 enum class Widget { Readout, Label, Lcd };
 
-struct Options
+struct Options : benchscene::Options
 {
     Widget widget = Widget::Readout;
-    double seconds = 10;
-    int readouts = 200;
-    int threads = 4;
-    int rate = 1000;   // values a second for each readout
-    int columns = 10;
-    int refresh = -1;   // the readouts' own default
-};
-
-double cpuSeconds(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-// A field of /proc/self/status in kB (VmRSS, VmHWM).
-long statusKb(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t length = std::strlen(field);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
-            return std::stol(line.substr(length + 1));
-    }
-    return -1;
-}
-
-// Ages at paint in 0.1 ms steps up to 60 s, and the worst exactly. Made and
-// touched before the scene starts, so that it adds nothing to the memory
-// measured during the scene.
-class AgeLog
-{
-public:
-    static constexpr qint64 StepMicroseconds = 100;
-
-    AgeLog() : bins(600000, 0) { }
-
-    void add(qint64 microseconds)
-    {
-        microseconds = std::max<qint64>(microseconds, 0);
-        worst = std::max(worst, microseconds);
-        const auto bin = std::min<std::size_t>(std::size_t(microseconds / StepMicroseconds),
-                                               bins.size() - 1);
-        ++bins[bin];
-        ++count;
-    }
-
-    double medianMilliseconds() const
-    {
-        std::uint64_t seen = 0;
-        for (std::size_t i = 0; i < bins.size(); ++i) {
-            seen += bins[i];
-            if (seen * 2 >= count && count > 0)
-                return double((qint64(i) * StepMicroseconds) + StepMicroseconds / 2) / 1000.0;
-        }
-        return 0;
-    }
-
-    double worstMilliseconds() const { return double(worst) / 1000.0; }
-    std::uint64_t paints() const { return count; }
-
-private:
-    std::vector<std::uint32_t> bins;
-    std::uint64_t count = 0;
-    qint64 worst = 0;
 };
 
 // What the scene shares between the GUI thread and the workers.
@@ -153,13 +93,6 @@ public:
 };
 
 Scene *scene = nullptr;
-
-qint64 parseValue(const QString &shown)
-{
-    bool ok = false;
-    const qint64 value = shown.section(QLatin1Char(' '), -1).toLongLong(&ok);
-    return ok ? value : -1;
-}
 
 // The three widgets, each reporting what it shows at paint.
 class LiveReadout : public XaQuorvsIndicator
@@ -252,26 +185,7 @@ bool parseOptions(int argc, char *argv[], Options &options)
         options.widget = Widget::Lcd;
     else
         return false;
-    for (int i = 2; i + 1 < argc; i += 2) {
-        const std::string name = argv[i];
-        const double value = std::atof(argv[i + 1]);
-        if (name == "--seconds")
-            options.seconds = value;
-        else if (name == "--readouts")
-            options.readouts = int(value);
-        else if (name == "--threads")
-            options.threads = int(value);
-        else if (name == "--rate")
-            options.rate = int(value);
-        else if (name == "--columns")
-            options.columns = int(value);
-        else if (name == "--refresh")
-            options.refresh = int(value);
-        else
-            return false;
-    }
-    return options.seconds > 0 && options.readouts > 0 && options.threads > 0
-        && options.rate > 0 && options.columns > 0;
+    return benchscene::parseOptions(argc, argv, options);
 }
 
 const char *modeName(Widget widget)
@@ -476,7 +390,7 @@ int main(int argc, char *argv[])
                 double(worstLatenessMicroseconds) / 1000.0, cpuInWorstStall * 1000.0,
                 shared.ages.medianMilliseconds(),
                 shared.ages.worstMilliseconds(),
-                static_cast<unsigned long long>(shared.ages.paints()), shared.paintPasses,
+                static_cast<unsigned long long>(shared.ages.entries()), shared.paintPasses,
                 double(drainMicroseconds) / 1000.0, double(rssAtStart) / 1024.0,
                 double(rssAfterOneSecond) / 1024.0, double(rssAtEnd) / 1024.0,
                 double(peak) / 1024.0);

@@ -29,6 +29,8 @@
 
 #include <XaQuorvsQuickIndicator.h>
 
+#include "scene_common.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -44,76 +46,17 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-constexpr qint64 ValueBase = 200000000;
+using benchscene::AgeLog;
+using benchscene::Clock;
+using benchscene::cpuSeconds;
+using benchscene::parseValue;
+using benchscene::statusKb;
+using benchscene::ValueBase;
 
-struct Options
+struct Options : benchscene::Options
 {
     bool indicator = true;
-    double seconds = 10;
-    int readouts = 200;
-    int threads = 4;
-    int rate = 1000;
-    int columns = 10;
-    int refresh = -1;
 };
-
-double cpuSeconds(clockid_t clock)
-{
-    timespec t{};
-    clock_gettime(clock, &t);
-    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
-}
-
-long statusKb(const char *field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    const std::size_t length = std::strlen(field);
-    while (std::getline(status, line)) {
-        if (line.compare(0, length, field) == 0 && line.size() > length && line[length] == ':')
-            return std::stol(line.substr(length + 1));
-    }
-    return -1;
-}
-
-// Ages in 0.1 ms steps up to 60 s, made before the scene starts.
-class AgeLog
-{
-public:
-    AgeLog() : bins(600000, 0) { }
-    void add(qint64 microseconds)
-    {
-        microseconds = std::max<qint64>(microseconds, 0);
-        worst = std::max(worst, microseconds);
-        ++bins[std::min<std::size_t>(std::size_t(microseconds / 100), bins.size() - 1)];
-        ++count;
-    }
-    double medianMilliseconds() const
-    {
-        std::uint64_t seen = 0;
-        for (std::size_t i = 0; i < bins.size(); ++i) {
-            seen += bins[i];
-            if (count > 0 && seen * 2 >= count)
-                return (double(i) * 100 + 50) / 1000.0;
-        }
-        return 0;
-    }
-    double worstMilliseconds() const { return double(worst) / 1000.0; }
-    std::uint64_t shown() const { return count; }
-
-private:
-    std::vector<std::uint32_t> bins;
-    std::uint64_t count = 0;
-    qint64 worst = 0;
-};
-
-qint64 parseValue(const QString &shown)
-{
-    bool ok = false;
-    const qint64 value = shown.section(QLatin1Char(' '), -1).toLongLong(&ok);
-    return ok ? value : -1;
-}
 
 bool parseOptions(int argc, char *argv[], Options &options)
 {
@@ -123,26 +66,7 @@ bool parseOptions(int argc, char *argv[], Options &options)
     if (mode != "indicator" && mode != "text")
         return false;
     options.indicator = mode == "indicator";
-    for (int i = 2; i + 1 < argc; i += 2) {
-        const std::string name = argv[i];
-        const double value = std::atof(argv[i + 1]);
-        if (name == "--seconds")
-            options.seconds = value;
-        else if (name == "--readouts")
-            options.readouts = int(value);
-        else if (name == "--threads")
-            options.threads = int(value);
-        else if (name == "--rate")
-            options.rate = int(value);
-        else if (name == "--columns")
-            options.columns = int(value);
-        else if (name == "--refresh")
-            options.refresh = int(value);
-        else
-            return false;
-    }
-    return options.seconds > 0 && options.readouts > 0 && options.threads > 0
-        && options.rate > 0 && options.columns > 0;
+    return benchscene::parseOptions(argc, argv, options);
 }
 
 } // namespace
@@ -375,7 +299,7 @@ int main(int argc, char *argv[])
                 options.indicator ? readouts.front()->maximumRefreshRate() : 0, options.readouts,
                 options.threads, options.rate, options.seconds, valuesFed.load(), guiCpu,
                 renderCpu, processCpu, double(worstLateness) / 1000.0, cpuInWorstStall * 1000.0, ages.medianMilliseconds(),
-                ages.worstMilliseconds(), static_cast<unsigned long long>(ages.shown()),
+                ages.worstMilliseconds(), static_cast<unsigned long long>(ages.entries()),
                 frames.load(), double(rssAtStart) / 1024.0, double(rssAtEnd) / 1024.0,
                 double(peak) / 1024.0);
     return drained ? 0 : 1;
