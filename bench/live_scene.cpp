@@ -49,6 +49,7 @@ using benchscene::AgeLog;
 using benchscene::Clock;
 using benchscene::cpuSeconds;
 using benchscene::parseValue;
+using benchscene::StallMeter;
 using benchscene::statusKb;
 using benchscene::ValueBase;
 
@@ -261,18 +262,11 @@ int main(int argc, char *argv[])
     window.installEventFilter(&passes);
     window.show();
 
-    // The event loop's lateness: a 16 ms timer, and how much later than
-    // 16 ms after its previous time-out each time-out comes.
+    // The event loop's lateness, measured at each time-out of a 16 ms timer.
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(16);
-    Clock::time_point lastTick;
-    qint64 worstLatenessMicroseconds = 0;
-    // The GUI thread's CPU time between the two time-outs of the worst
-    // stall: near the stall's length if the thread was busy, near zero if
-    // it waited for a processor.
-    double cpuAtLastTick = 0;
-    double cpuInWorstStall = 0;
+    ticker.setInterval(std::chrono::milliseconds(StallMeter::TickMicroseconds / 1000));
+    StallMeter stalls;
 
     std::atomic<int> workersRunning{0};
     std::vector<std::thread> workers;
@@ -299,15 +293,7 @@ int main(int argc, char *argv[])
 
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const Clock::time_point now = Clock::now();
-        const qint64 since =
-            std::chrono::duration_cast<std::chrono::microseconds>(now - lastTick).count();
-        const double cpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        if (since - 16000 > worstLatenessMicroseconds) {
-            worstLatenessMicroseconds = since - 16000;
-            cpuInWorstStall = cpu - cpuAtLastTick;
-        }
-        lastTick = now;
-        cpuAtLastTick = cpu;
+        stalls.tick(now, cpuSeconds(CLOCK_THREAD_CPUTIME_ID));
         if (rssAfterOneSecond == 0 && now - shared.start >= std::chrono::seconds(1))
             rssAfterOneSecond = statusKb("VmRSS");
         if (!feeding || workersRunning.load() > 0)
@@ -339,8 +325,7 @@ int main(int argc, char *argv[])
         const Clock::time_point stop = shared.start + feedLength;
         workersRunning = options.threads;
         feeding = true;
-        lastTick = Clock::now();
-        cpuAtLastTick = cpuAtStart;
+        stalls.start(Clock::now(), cpuAtStart);
         ticker.start();
         for (int w = 0; w < options.threads; ++w) {
             const int first = w * perWorker;
@@ -387,7 +372,7 @@ int main(int argc, char *argv[])
                 options.widget == Widget::Readout ? readouts.front()->maximumRefreshRate() : 0,
                 options.readouts, options.threads, options.rate,
                 options.seconds, valuesFed.load(), guiCpu, processCpu,
-                double(worstLatenessMicroseconds) / 1000.0, cpuInWorstStall * 1000.0,
+                stalls.worstMilliseconds(), stalls.cpuInWorstMilliseconds(),
                 shared.ages.medianMilliseconds(),
                 shared.ages.worstMilliseconds(),
                 static_cast<unsigned long long>(shared.ages.entries()), shared.paintPasses,

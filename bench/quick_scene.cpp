@@ -50,6 +50,7 @@ using benchscene::AgeLog;
 using benchscene::Clock;
 using benchscene::cpuSeconds;
 using benchscene::parseValue;
+using benchscene::StallMeter;
 using benchscene::statusKb;
 using benchscene::ValueBase;
 
@@ -185,16 +186,11 @@ int main(int argc, char *argv[])
         ++frames;
     }, Qt::DirectConnection);
 
+    // The event loop's lateness, measured at each time-out of a 16 ms timer.
     QTimer ticker;
     ticker.setTimerType(Qt::PreciseTimer);
-    ticker.setInterval(16);
-    Clock::time_point lastTick;
-    qint64 worstLateness = 0;
-    // The GUI thread's CPU time in the worst stall: near its length if the
-    // thread was busy, near zero if it waited (for a processor, or for the
-    // render thread).
-    double cpuAtLastTick = 0;
-    double cpuInWorstStall = 0;
+    ticker.setInterval(std::chrono::milliseconds(StallMeter::TickMicroseconds / 1000));
+    StallMeter stalls;
     std::atomic<int> workersRunning{0};
     std::vector<std::thread> workers;
     double cpuAtStart = 0, processAtStart = 0, renderAtStart = 0;
@@ -220,15 +216,7 @@ int main(int argc, char *argv[])
     };
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const Clock::time_point now = Clock::now();
-        const double cpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        const qint64 lateness =
-            std::chrono::duration_cast<std::chrono::microseconds>(now - lastTick).count() - 16000;
-        if (lateness > worstLateness) {
-            worstLateness = lateness;
-            cpuInWorstStall = cpu - cpuAtLastTick;
-        }
-        lastTick = now;
-        cpuAtLastTick = cpu;
+        stalls.tick(now, cpuSeconds(CLOCK_THREAD_CPUTIME_ID));
         if (!feeding || workersRunning.load() > 0)
             return;
         if (feedEnd == Clock::time_point()) {
@@ -258,8 +246,7 @@ int main(int argc, char *argv[])
         measuring = true;
         feeding = true;
         workersRunning = options.threads;
-        lastTick = Clock::now();
-        cpuAtLastTick = cpuAtStart;
+        stalls.start(Clock::now(), cpuAtStart);
         ticker.start();
         const Clock::time_point stop = start + feedLength;
         for (int w = 0; w < options.threads; ++w) {
@@ -298,7 +285,7 @@ int main(int argc, char *argv[])
                 renderOnGui ? "gui" : "own",
                 options.indicator ? readouts.front()->maximumRefreshRate() : 0, options.readouts,
                 options.threads, options.rate, options.seconds, valuesFed.load(), guiCpu,
-                renderCpu, processCpu, double(worstLateness) / 1000.0, cpuInWorstStall * 1000.0, ages.medianMilliseconds(),
+                renderCpu, processCpu, stalls.worstMilliseconds(), stalls.cpuInWorstMilliseconds(), ages.medianMilliseconds(),
                 ages.worstMilliseconds(), static_cast<unsigned long long>(ages.entries()),
                 frames.load(), double(rssAtStart) / 1024.0, double(rssAtEnd) / 1024.0,
                 double(peak) / 1024.0);

@@ -1,6 +1,7 @@
 // What the live-scene benchmarks (live_scene.cpp with widgets, quick_scene.cpp
 // in Qt Quick) share: the clock and the values fed, the CPU and memory
-// readings, the log of ages, and the command-line options after the mode.
+// readings, the event loop's stalls, the log of ages, and the command-line
+// options after the mode.
 #pragma once
 
 #include <QString>
@@ -87,6 +88,43 @@ inline qint64 parseValue(const QString &shown)
     const qint64 value = shown.section(QLatin1Char(' '), -1).toLongLong(&ok);
     return ok ? value : -1;
 }
+
+// The event loop's lateness, read at each time-out of a timer of
+// TickMicroseconds: the worst delay past that since the previous time-out,
+// and the GUI thread's CPU time in that stall (near its length if the thread
+// was busy, near zero if it waited for a processor or another thread).
+class StallMeter
+{
+public:
+    static constexpr qint64 TickMicroseconds = 16000;
+
+    void start(Clock::time_point now, double threadCpu)
+    {
+        last = now;
+        cpuAtLast = threadCpu;
+    }
+
+    void tick(Clock::time_point now, double threadCpu)
+    {
+        const qint64 lateness =
+            std::chrono::duration_cast<std::chrono::microseconds>(now - last).count()
+            - TickMicroseconds;
+        if (lateness > worst) {
+            worst = lateness;
+            cpuInWorst = threadCpu - cpuAtLast;
+        }
+        start(now, threadCpu);
+    }
+
+    double worstMilliseconds() const { return double(worst) / 1000.0; }
+    double cpuInWorstMilliseconds() const { return cpuInWorst * 1000.0; }
+
+private:
+    Clock::time_point last;
+    double cpuAtLast = 0;
+    qint64 worst = 0;
+    double cpuInWorst = 0;
+};
 
 // Ages in 0.1 ms steps up to 60 s, and the worst exactly. Made and touched
 // before the scene starts, so that it adds nothing to the memory measured
