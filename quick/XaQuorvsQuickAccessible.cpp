@@ -91,8 +91,8 @@ QAccessibleInterface *XaQuorvsQuickAccessible::parent() const
     while (above) {
         if (window && above == window->contentItem())
             return QAccessible::queryAccessibleInterface(item()->window());
-        if (QAccessibleInterface *face = QAccessible::queryAccessibleInterface(above))
-            return face;
+        if (QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(above))
+            return accessible;
         above = above->parentItem();
     }
     return window ? QAccessible::queryAccessibleInterface(item()->window()) : nullptr;
@@ -136,17 +136,12 @@ QString XaQuorvsQuickAccessible::text(QAccessible::Text t) const
     switch (t) {
     case QAccessible::Name: {
         const QString own = attached("name").toString();
-        return own.isEmpty() ? readout.text() : own;
+        return own.isEmpty() ? readout.spokenLine() : own;
     }
     case QAccessible::Value:
-        return readout.text();
-    case QAccessible::Description: {
-        const QString own = attached("description").toString();
-        const QString states = readout.stateDescription();
-        if (states.isEmpty() || own.isEmpty())
-            return own + states;
-        return own + QStringLiteral("; ") + states;
-    }
+        return readout.spokenLine();
+    case QAccessible::Description:
+        return readout.accessibleDescription(attached("description").toString());
     default:
         return QString();
     }

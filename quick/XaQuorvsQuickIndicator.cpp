@@ -1,6 +1,6 @@
 #include "XaQuorvsQuickIndicator.h"
 
-#include "XaQuorvsConversion_p.h"
+#include "XaQuorvsFont_p.h"
 #include "XaQuorvsQuickAccessible_p.h"
 #include "XaQuorvsQuickIndicator_p.h"
 
@@ -11,8 +11,6 @@
 #include <QSGImageNode>
 #include <QSGTexture>
 
-#include <cmath>
-#include <limits>
 #include <memory>
 #include <utility>
 
@@ -23,27 +21,7 @@ void qml_register_types_XaQuorvs();
 
 namespace {
 
-using XaQuorvsText::DisplayMode;
-using Value = XaQuorvsReadout::Value;
-
 [[maybe_unused]] const volatile auto keepRegistration = &qml_register_types_XaQuorvs;
-
-// The kinds are the display modes of the integer values, one lower.
-DisplayMode modeOf(XaQuorvsQuickIndicator::Kind kind)
-{
-    return DisplayMode(int(kind) + 1);
-}
-
-static_assert(int(XaQuorvsQuickIndicator::General) == int(XaQuorvsText::Notation::General)
-                  && int(XaQuorvsQuickIndicator::SiPrefix)
-                      == int(XaQuorvsText::Notation::SiPrefix),
-              "one numbering of the notations");
-static_assert(int(XaQuorvsQuickIndicator::NoFrame) == int(XaQuorvsFrameStyle::None)
-                  && int(XaQuorvsQuickIndicator::Sunken) == int(XaQuorvsFrameStyle::Sunken),
-              "one numbering of the frame styles");
-static_assert(int(XaQuorvsQuickIndicator::Extended) + 1 == int(DisplayMode::Extended)
-                  && int(XaQuorvsQuickIndicator::Text) + 1 == int(DisplayMode::Text),
-              "kinds are display modes, one lower");
 
 // The picture in the scene graph: an image node and the texture it shows,
 // which this node owns and replaces when the picture changed.
@@ -76,16 +54,6 @@ private:
     std::unique_ptr<QSGTexture> texture;
 };
 
-// A whole number within the 64-bit range, as the value property reads one.
-bool wholeNumber(double number, qint64 *whole)
-{
-    constexpr double limit = 9223372036854775808.0;   // 2^63
-    if (!(number >= -limit && number < limit) || std::trunc(number) != number)
-        return false;
-    *whole = qint64(number);
-    return true;
-}
-
 } // namespace
 
 XaQuorvsQuickIndicator::XaQuorvsQuickIndicator(QQuickItem *parent)
@@ -94,20 +62,14 @@ XaQuorvsQuickIndicator::XaQuorvsQuickIndicator(QQuickItem *parent)
     XaQuorvsQuickAccessible::installFactory();
     setFlag(ItemHasContents);
     setActiveFocusOnTab(true);
-    XaQuorvsReadout *readout = &d->readout;
-    connect(readout, &XaQuorvsReadout::textChanged, this, &XaQuorvsQuickIndicator::textChanged);
-    connect(readout, &XaQuorvsReadout::displayedValueChanged, this,
-            &XaQuorvsQuickIndicator::displayedValueChanged);
-    connect(readout, &XaQuorvsReadout::staleChanged, this, &XaQuorvsQuickIndicator::staleChanged);
-    connect(readout, &XaQuorvsReadout::connectedChanged, this,
-            &XaQuorvsQuickIndicator::connectedChanged);
-    readout->clearLineNow();
+    d->readout.clearLineNow();
 }
 
 XaQuorvsQuickIndicator::~XaQuorvsQuickIndicator() = default;
 
 // ---------------------------------------------------------------------------
-// Settings
+// Settings and values, forwarded to the readout, which tells of each change
+// (XaQuorvsQuickIndicatorPrivate::changed).
 
 QString XaQuorvsQuickIndicator::units() const { return d->readout.units(); }
 QColor XaQuorvsQuickIndicator::textColor() const { return d->readout.look().text; }
@@ -122,7 +84,7 @@ XaQuorvsQuickIndicator::Radix XaQuorvsQuickIndicator::radix() const
 }
 XaQuorvsQuickIndicator::Kind XaQuorvsQuickIndicator::kind() const
 {
-    return Kind(int(d->readout.kind()) - 1);
+    return Kind(d->readout.kind());
 }
 XaQuorvsQuickIndicator::Notation XaQuorvsQuickIndicator::notation() const
 {
@@ -148,208 +110,100 @@ QColor XaQuorvsQuickIndicator::alarmBackgroundColor() const
 {
     return d->readout.look().alarmBackground;
 }
-QFont XaQuorvsQuickIndicator::font() const { return d->readout.font(); }
+QFont XaQuorvsQuickIndicator::font() const { return d->font; }
 
-void XaQuorvsQuickIndicator::setUnits(const QString &units)
-{
-    if (d->readout.setUnits(units))
-        Q_EMIT unitsChanged(units);
-}
-
-void XaQuorvsQuickIndicator::setTextColor(const QColor &color)
-{
-    if (d->readout.setTextColor(color))
-        Q_EMIT textColorChanged(color);
-}
-
+void XaQuorvsQuickIndicator::setUnits(const QString &units) { d->readout.setUnits(units); }
+void XaQuorvsQuickIndicator::setTextColor(const QColor &color) { d->readout.setTextColor(color); }
 void XaQuorvsQuickIndicator::setBackgroundColor(const QColor &color)
 {
-    if (d->readout.setBackgroundColor(color))
-        Q_EMIT backgroundColorChanged(color);
+    d->readout.setBackgroundColor(color);
 }
-
 void XaQuorvsQuickIndicator::setFrameStyle(FrameStyle style)
 {
-    if (style >= NoFrame && d->readout.setFrameStyle(XaQuorvsFrameStyle(style)))
-        Q_EMIT frameStyleChanged(style);
+    d->readout.setFrameStyle(XaQuorvs::FrameStyle(style));
 }
-
-void XaQuorvsQuickIndicator::setRadix(Radix radix)
-{
-    if (radix >= Decimal && d->readout.setRadix(quint8(radix)))
-        Q_EMIT radixChanged(radix);
-}
-
-void XaQuorvsQuickIndicator::setKind(Kind kind)
-{
-    if (kind >= Text && kind <= Extended && d->readout.setKind(modeOf(kind)))
-        Q_EMIT kindChanged(kind);
-}
-
+void XaQuorvsQuickIndicator::setRadix(Radix radix) { d->readout.setRadix(XaQuorvs::Radix(radix)); }
+void XaQuorvsQuickIndicator::setKind(Kind kind) { d->readout.setKind(XaQuorvs::Kind(kind)); }
 void XaQuorvsQuickIndicator::setNotation(Notation notation)
 {
-    if (notation >= General && notation <= SiPrefix
-        && d->readout.setNotation(XaQuorvsText::Notation(notation)))
-        Q_EMIT notationChanged(notation);
+    d->readout.setNotation(XaQuorvs::Notation(notation));
 }
-
-void XaQuorvsQuickIndicator::setDecimals(int decimals)
-{
-    if (d->readout.setDecimals(decimals))
-        Q_EMIT decimalsChanged(this->decimals());
-}
-
+void XaQuorvsQuickIndicator::setDecimals(int decimals) { d->readout.setDecimals(decimals); }
 void XaQuorvsQuickIndicator::setSignificantFigures(int figures)
 {
-    if (d->readout.setSignificantFigures(figures))
-        Q_EMIT significantFiguresChanged(significantFigures());
+    d->readout.setSignificantFigures(figures);
 }
-
 void XaQuorvsQuickIndicator::setDigitGrouping(bool grouping)
 {
-    if (d->readout.setDigitGrouping(grouping))
-        Q_EMIT digitGroupingChanged(grouping);
+    d->readout.setDigitGrouping(grouping);
 }
-
-void XaQuorvsQuickIndicator::setPrefixVisible(bool visible)
-{
-    if (d->readout.setPrefixVisible(visible))
-        Q_EMIT prefixVisibleChanged(visible);
-}
-
+void XaQuorvsQuickIndicator::setPrefixVisible(bool visible) { d->readout.setPrefixVisible(visible); }
 void XaQuorvsQuickIndicator::setMaximumRefreshRate(int rate)
 {
-    if (d->readout.setMaximumRefreshRate(rate))
-        Q_EMIT maximumRefreshRateChanged(maximumRefreshRate());
+    d->readout.setMaximumRefreshRate(rate);
 }
-
 void XaQuorvsQuickIndicator::setStaleTimeout(int milliseconds)
 {
-    if (d->readout.setStaleTimeout(milliseconds))
-        Q_EMIT staleTimeoutChanged(staleTimeout());
+    d->readout.setStaleTimeout(milliseconds);
 }
-
-void XaQuorvsQuickIndicator::setConnected(bool connected)
-{
-    d->readout.setConnected(connected);
-}
-
-void XaQuorvsQuickIndicator::setLowLimit(double limit)
-{
-    if (d->readout.setLowLimit(limit))
-        Q_EMIT lowLimitChanged(limit);
-}
-
-void XaQuorvsQuickIndicator::setHighLimit(double limit)
-{
-    if (d->readout.setHighLimit(limit))
-        Q_EMIT highLimitChanged(limit);
-}
-
-void XaQuorvsQuickIndicator::clearLimits()
-{
-    setLowLimit(std::numeric_limits<double>::quiet_NaN());
-    setHighLimit(std::numeric_limits<double>::quiet_NaN());
-}
-
+void XaQuorvsQuickIndicator::setConnected(bool connected) { d->readout.setConnected(connected); }
+void XaQuorvsQuickIndicator::setLowLimit(double limit) { d->readout.setLowLimit(limit); }
+void XaQuorvsQuickIndicator::setHighLimit(double limit) { d->readout.setHighLimit(limit); }
+void XaQuorvsQuickIndicator::clearLimits() { d->readout.clearLimits(); }
 void XaQuorvsQuickIndicator::setAlarmTextColor(const QColor &color)
 {
-    if (d->readout.setAlarmTextColor(color))
-        Q_EMIT alarmTextColorChanged(color);
+    d->readout.setAlarmTextColor(color);
 }
-
 void XaQuorvsQuickIndicator::setAlarmBackgroundColor(const QColor &color)
 {
-    if (d->readout.setAlarmBackgroundColor(color))
-        Q_EMIT alarmBackgroundColorChanged(color);
+    d->readout.setAlarmBackgroundColor(color);
 }
 
 void XaQuorvsQuickIndicator::setFont(const QFont &font)
 {
-    if (d->readout.setFont(font))
-        Q_EMIT fontChanged(font);
+    if (font == d->font)
+        return;
+    d->font = font;
+    d->readout.setFont(XaQuorvsReadoutFont(font));
+    Q_EMIT fontChanged(font);
 }
-
-// ---------------------------------------------------------------------------
-// Values
 
 void XaQuorvsQuickIndicator::setValue(qint64 value)
 {
-    Value v;
-    v.integer = value;
-    d->give(Value::Integer, std::move(v));
+    d->readout.give(XaQuorvsReadout::Value::ofInteger(value));
 }
-
 void XaQuorvsQuickIndicator::setUnsignedValue(quint64 value)
 {
-    Value v;
-    v.unsignedInteger = value;
-    d->give(Value::Unsigned, std::move(v));
+    d->readout.give(XaQuorvsReadout::Value::ofUnsigned(value));
 }
-
 void XaQuorvsQuickIndicator::setValue(double value)
 {
-    setValue(XaQuorvsConversion::fromDouble(value));
+    d->readout.give(XaQuorvsReadout::Value::ofDouble(value));
 }
-
 void XaQuorvsQuickIndicator::setValue(long double value)
 {
     setValue(XaQuorvsExtended::fromLongDouble(value));
 }
-
 void XaQuorvsQuickIndicator::setValue(const XaQuorvsExtended &value)
 {
-    Value v;
-    v.floating = value;
-    d->give(Value::Floating, std::move(v));
+    d->readout.give(XaQuorvsReadout::Value::ofFloating(value));
 }
-
 void XaQuorvsQuickIndicator::setText(const QString &text)
 {
-    Value v;
-    v.text = text;
-    d->give(Value::Text, std::move(v));
+    d->readout.give(XaQuorvsReadout::Value::ofText(text));
 }
 
 QVariant XaQuorvsQuickIndicator::value() const { return d->value; }
 
 void XaQuorvsQuickIndicator::setValue(const QVariant &value)
 {
-    const QMetaType type = value.metaType();
-    if (!value.isValid() || type.id() == QMetaType::Nullptr) {
+    if (!value.isValid() || value.metaType().id() == QMetaType::Nullptr) {
         reset();
         return;
     }
-    const bool changed = type != d->value.metaType() || value != d->value;
+    const bool changed = value.metaType() != d->value.metaType() || value != d->value;
     d->value = value;
-    qint64 whole = 0;
-    switch (type.id()) {
-    case QMetaType::Int:
-    case QMetaType::Long:
-    case QMetaType::LongLong:
-    case QMetaType::Short:
-    case QMetaType::SChar:
-    case QMetaType::Char:
-        setValue(value.toLongLong());
-        break;
-    case QMetaType::UInt:
-    case QMetaType::ULong:
-    case QMetaType::ULongLong:
-    case QMetaType::UShort:
-    case QMetaType::UChar:
-        setUnsignedValue(value.toULongLong());
-        break;
-    case QMetaType::Double:
-    case QMetaType::Float:
-        if (wholeNumber(value.toDouble(), &whole))
-            setValue(whole);
-        else
-            setValue(value.toDouble());
-        break;
-    default:
-        setText(value.toString());
-        break;
-    }
+    d->readout.giveVariant(value);
     if (changed)
         Q_EMIT valueChanged();
 }

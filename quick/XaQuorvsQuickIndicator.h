@@ -14,6 +14,7 @@
 #include <type_traits>
 
 #include "XaQuorvsExtended.h"
+#include "XaQuorvsReadoutTypes.h"
 #include "xaquorvs_quick_export.h"
 
 class XaQuorvsQuickIndicatorPrivate;
@@ -21,7 +22,7 @@ class XaQuorvsQuickIndicatorPrivate;
 /// The one-line readout as a Qt Quick item: the QML type Indicator of the
 /// module XaQuorvs (`import XaQuorvs`). The same readout as the widget
 /// XaQuorvsIndicator, with the same properties, texts and picture: a value and
-/// a unit suffix in a fixed font, on a coloured picture with an optional 3D
+/// a unit suffix in its font, on a coloured picture with an optional 3D
 /// frame. The picture grows to fit the widest line shown since the last
 /// reset() and is never scaled; implicitWidth and implicitHeight are its size.
 ///
@@ -106,7 +107,8 @@ class XAQUORVS_QUICK_EXPORT XaQuorvsQuickIndicator : public QQuickItem
     /// The colour of the picture behind a value beyond a limit.
     Q_PROPERTY(QColor alarmBackgroundColor READ alarmBackgroundColor WRITE setAlarmBackgroundColor
                    NOTIFY alarmBackgroundColorChanged)
-    /// The drawing font; by default Tahoma 14 pt at the screen's density.
+    /// The font the readout draws in; by default Tahoma, 14 points. Its size
+    /// is drawn in whole pixels at the screen's density.
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
 
 public:
@@ -114,40 +116,40 @@ public:
     // check.
     /// The 3D frame around the picture.
     enum FrameStyle : int {
-        NoFrame,   ///< No frame.
-        Raised,    ///< White top-left, black bottom-right.
-        Sunken     ///< Black top-left, white bottom-right.
+        NoFrame = int(XaQuorvs::FrameStyle::None),   ///< No frame.
+        Raised = int(XaQuorvs::FrameStyle::Raised),  ///< White top-left, black bottom-right.
+        Sunken = int(XaQuorvs::FrameStyle::Sunken)   ///< Black top-left, white bottom-right.
     };
     Q_ENUM(FrameStyle)
     /// The radix of the integer displays.
     enum Radix : int {
-        Decimal,       ///< "dec : 255"
-        Hexadecimal,   ///< "hex : FF", as many figures as the kind's width
-        Bits           ///< "bit : 1111 1111 ", the hexadecimal figures as groups of 4 bits
+        Decimal = int(XaQuorvs::Radix::Decimal),           ///< "dec : 255"
+        Hexadecimal = int(XaQuorvs::Radix::Hexadecimal),   ///< "hex : FF", as many figures as the kind's width
+        Bits = int(XaQuorvs::Radix::Bits)   ///< "bit : 1111 1111 ", the hexadecimal figures as groups of 4 bits
     };
     Q_ENUM(Radix)
     /// How a whole number is shown: plain decimal text, one of the
     /// range-tested integer types, or the floating-point display. A value
     /// outside the type's range shows "out range".
     enum Kind : int {
-        Text,       ///< Plain decimal text, without a radix.
-        Byte,       ///< 8 bits unsigned, 0 to 255.
-        Word,       ///< 16 bits unsigned, 0 to 65535.
-        LongWord,   ///< 32 bits unsigned, 0 to 4294967295.
-        Integer,    ///< 32 bits signed, -2147483647 to 2147483647.
-        Int64,      ///< 64 bits signed, the whole range of qint64.
-        Extended    ///< The floating-point display.
+        Text = int(XaQuorvs::Kind::Text),           ///< Plain decimal text, without a radix.
+        Byte = int(XaQuorvs::Kind::Byte),           ///< 8 bits unsigned, 0 to 255.
+        Word = int(XaQuorvs::Kind::Word),           ///< 16 bits unsigned, 0 to 65535.
+        LongWord = int(XaQuorvs::Kind::LongWord),   ///< 32 bits unsigned, 0 to 4294967295.
+        Integer = int(XaQuorvs::Kind::Integer),     ///< 32 bits signed, -2147483647 to 2147483647.
+        Int64 = int(XaQuorvs::Kind::Int64),         ///< 64 bits signed, the whole range of qint64.
+        Extended = int(XaQuorvs::Kind::Extended)    ///< The floating-point display.
     };
     Q_ENUM(Kind)
     /// How the floating-point display writes its number, as on the widget:
     /// the general format, a fixed number of decimals, or significantFigures
     /// figures in the scientific, engineering or SI-prefix form.
     enum Notation : int {
-        General,       ///< Up to 15 significant figures, fixed or scientific.
-        Fixed,         ///< decimals figures after the decimal separator.
-        Scientific,    ///< significantFigures figures and an exponent.
-        Engineering,   ///< significantFigures figures and an exponent that is a multiple of three.
-        SiPrefix       ///< As Engineering, with an SI prefix from p to T joined to the unit suffix.
+        General = int(XaQuorvs::Notation::General),   ///< Up to 15 significant figures, fixed or scientific.
+        Fixed = int(XaQuorvs::Notation::Fixed),       ///< decimals figures after the decimal separator.
+        Scientific = int(XaQuorvs::Notation::Scientific),   ///< significantFigures figures and an exponent.
+        Engineering = int(XaQuorvs::Notation::Engineering),   ///< significantFigures figures and an exponent that is a multiple of three.
+        SiPrefix = int(XaQuorvs::Notation::SiPrefix)   ///< As Engineering, with an SI prefix from p to T joined to the unit suffix.
     };
     Q_ENUM(Notation)
 
@@ -209,7 +211,7 @@ public:
     /// The background colour of a value beyond a limit (property
     /// alarmBackgroundColor).
     QColor alarmBackgroundColor() const;
-    /// The drawing font; by default Tahoma 14 pt at the screen's density.
+    /// The font the readout draws in; by default Tahoma, 14 points.
     QFont font() const;
 
     /// Sets the unit suffix; the value shown is shown again with it.

@@ -6,10 +6,9 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 
-#include <utility>
 
 XaQuorvsQuickIndicatorPrivate::XaQuorvsQuickIndicatorPrivate(XaQuorvsQuickIndicator *owner)
-    : q(owner), readout(this, XaQuorvsDrawingFont())
+    : q(owner), font(XaQuorvsDefaultFont()), readout(this, XaQuorvsReadoutFont(font))
 {
 }
 
@@ -31,24 +30,87 @@ void XaQuorvsQuickIndicatorPrivate::pictureResized(const QSize &size)
 }
 
 // The next frame shows the new picture, uploaded once.
-void XaQuorvsQuickIndicatorPrivate::pictureDrawn(const QString &line)
+void XaQuorvsQuickIndicatorPrivate::pictureDrawn(const QRect &)
 {
     pictureChanged = true;
     q->update();
-    if (line != announcedLine) {
-        announcedLine = line;
-        XaQuorvsQuickAccessible::lineChanged(q);
+}
+
+void XaQuorvsQuickIndicatorPrivate::spokenLineChanged(const QString &)
+{
+    XaQuorvsQuickAccessible::lineChanged(q);
+}
+
+void XaQuorvsQuickIndicatorPrivate::changed(Change what)
+{
+    using C = Change;
+    const XaQuorvsLook &look = readout.look();
+    switch (what) {
+    case C::Units:
+        Q_EMIT q->unitsChanged(readout.units());
+        break;
+    case C::TextColor:
+        Q_EMIT q->textColorChanged(look.text);
+        break;
+    case C::BackgroundColor:
+        Q_EMIT q->backgroundColorChanged(look.background);
+        break;
+    case C::FrameStyle:
+        Q_EMIT q->frameStyleChanged(q->frameStyle());
+        break;
+    case C::Radix:
+        Q_EMIT q->radixChanged(q->radix());
+        break;
+    case C::Kind:
+        Q_EMIT q->kindChanged(q->kind());
+        break;
+    case C::Notation:
+        Q_EMIT q->notationChanged(q->notation());
+        break;
+    case C::Decimals:
+        Q_EMIT q->decimalsChanged(q->decimals());
+        break;
+    case C::SignificantFigures:
+        Q_EMIT q->significantFiguresChanged(q->significantFigures());
+        break;
+    case C::DigitGrouping:
+        Q_EMIT q->digitGroupingChanged(readout.digitGrouping());
+        break;
+    case C::PrefixVisible:
+        Q_EMIT q->prefixVisibleChanged(readout.prefixVisible());
+        break;
+    case C::MaximumRefreshRate:
+        Q_EMIT q->maximumRefreshRateChanged(readout.maximumRefreshRate());
+        break;
+    case C::StaleTimeout:
+        Q_EMIT q->staleTimeoutChanged(readout.staleTimeout());
+        break;
+    case C::LowLimit:
+        Q_EMIT q->lowLimitChanged(readout.lowLimit());
+        break;
+    case C::HighLimit:
+        Q_EMIT q->highLimitChanged(readout.highLimit());
+        break;
+    case C::AlarmTextColor:
+        Q_EMIT q->alarmTextColorChanged(look.alarmText);
+        break;
+    case C::AlarmBackgroundColor:
+        Q_EMIT q->alarmBackgroundColorChanged(look.alarmBackground);
+        break;
+    case C::Text:
+        Q_EMIT q->textChanged(readout.text());
+        break;
+    case C::DisplayedValue:
+        Q_EMIT q->displayedValueChanged(readout.displayedValue());
+        break;
+    case C::Stale:
+        Q_EMIT q->staleChanged(readout.isStale());
+        break;
+    case C::Connected:
+        Q_EMIT q->connectedChanged(readout.isConnected());
+        break;
+    case C::States:
+        XaQuorvsQuickAccessible::statesChanged(q);
+        break;
     }
-}
-
-void XaQuorvsQuickIndicatorPrivate::statesChanged()
-{
-    XaQuorvsQuickAccessible::statesChanged(q);
-}
-
-void XaQuorvsQuickIndicatorPrivate::give(XaQuorvsReadout::Value::Type type,
-                                         XaQuorvsReadout::Value value)
-{
-    value.type = type;
-    readout.give(std::move(value));
 }

@@ -5,6 +5,8 @@
 #include "XaQuorvsQuickIndicator.h"
 #include "XaQuorvsReadout_p.h"
 
+#include <QFont>
+
 class XaQuorvsQuickIndicatorPrivate final : public XaQuorvsReadoutFace
 {
 public:
@@ -22,13 +24,13 @@ public:
     // XaQuorvsReadoutFace
     qreal devicePixelRatio() const override;
     void pictureResized(const QSize &size) override;
-    void pictureDrawn(const QString &line) override;
-    void statesChanged() override;
-
-    // Gives the readout a value of the type given. Any thread.
-    void give(XaQuorvsReadout::Value::Type type, XaQuorvsReadout::Value value = {});
+    void pictureDrawn(const QRect &changed) override;
+    void changed(Change what) override;
+    void spokenLineChanged(const QString &before) override;
 
     XaQuorvsQuickIndicator *const q;
+    // The font property: what QML set, or the readouts' default.
+    QFont font;
     XaQuorvsReadout readout;
     // What the value property was given last.
     QVariant value;
@@ -37,7 +39,4 @@ public:
     bool pictureChanged = true;
     // Textures made from the picture so far.
     int uploads = 0;
-
-private:
-    QString announcedLine;
 };

@@ -5,7 +5,7 @@
 #include <QtTest>
 
 #include <XaQuorvsFont_p.h>
-#include <XaQuorvsHost_p.h>
+#include <XaQuorvsIndicator_p.h>
 #include <XaQuorvsIndicator.h>
 #include <XaQuorvsRoutines.h>
 
@@ -59,9 +59,10 @@ QImage expectedPicture(const XaQuorvsIndicator &readout, const QFont &font, cons
     return image;
 }
 
-QImage picture(const XaQuorvsIndicator &readout)
+QImage picture(XaQuorvsIndicator &readout)
 {
-    return XaQuorvsHost::picture(&readout).convertToFormat(QImage::Format_RGB32);
+    return XaQuorvsIndicatorPrivate::get(&readout)->readout.drawnImage().convertToFormat(
+        QImage::Format_RGB32);
 }
 
 } // namespace
@@ -117,7 +118,7 @@ void FontTest::pictureScalesWithTheFont()
         readout.setFont(font);
     readout.setUnits(QStringLiteral("V"));
     readout.setValue(-1234567);
-    const QFont drawn = XaQuorvsHost::drawingFont(&readout);
+    const QFont drawn = XaQuorvsIndicatorPrivate::get(&readout)->readout.font();
     QCOMPARE(drawn.pixelSize(), pixelSize);
     QCOMPARE(drawn.family(), family);
     QCOMPARE(drawn.bold(), font.bold());
@@ -148,7 +149,7 @@ void FontTest::newFontKeepsTheValue()
     readout.setFont(pointFont(28));
     QCOMPARE(readout.text(), QStringLiteral("hex : 0007"));
     QCOMPARE(textSpy.count(), 0);
-    const QFont big = XaQuorvsHost::drawingFont(&readout);
+    const QFont big = XaQuorvsIndicatorPrivate::get(&readout)->readout.font();
     QCOMPARE(readout.sizeHint(), expectedLayout(big, readout.text()).size);
     QVERIFY(readout.sizeHint().height() > grown.height());
     QCOMPARE(picture(readout), expectedPicture(readout, big, expectedLayout(big, readout.text())));
@@ -184,7 +185,7 @@ void FontTest::fontFromStyleSheetAndParent()
 
     readout->setStyleSheet(QStringLiteral("font: 28pt"));
     readout->ensurePolished();
-    QFont drawn = XaQuorvsHost::drawingFont(readout);
+    QFont drawn = XaQuorvsIndicatorPrivate::get(readout)->readout.font();
     QCOMPARE(drawn.pixelSize(), qRound(28.0 * dpi / 72));
     QCOMPARE(drawn.family(), family);
     QCOMPARE(readout->text(), QStringLiteral("dec : 42"));
@@ -195,7 +196,7 @@ void FontTest::fontFromStyleSheetAndParent()
     QFont parentFont(QStringLiteral("DejaVu Sans"));
     parentFont.setPixelSize(30);
     parent.setFont(parentFont);
-    drawn = XaQuorvsHost::drawingFont(readout);
+    drawn = XaQuorvsIndicatorPrivate::get(readout)->readout.font();
     QCOMPARE(drawn.pixelSize(), 30);
     QCOMPARE(drawn.family(), QStringLiteral("DejaVu Sans"));
     QCOMPARE(readout->sizeHint(), expectedLayout(drawn, readout->text()).size);
@@ -205,7 +206,7 @@ void FontTest::fontFromStyleSheetAndParent()
     const QFont application = QApplication::font();
     QApplication::setFont(pointFont(20, QStringLiteral("DejaVu Sans")));
     QCoreApplication::processEvents();
-    QCOMPARE(XaQuorvsHost::drawingFont(readout), XaQuorvsDrawingFont());
+    QCOMPARE(XaQuorvsIndicatorPrivate::get(readout)->readout.font(), XaQuorvsDrawingFont());
     QCOMPARE(readout->sizeHint(), normal);
     QApplication::setFont(application);
 }

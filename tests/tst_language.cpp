@@ -7,7 +7,7 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include <XaQuorvsHost_p.h>
+#include <XaQuorvsIndicator_p.h>
 #include <XaQuorvsIndicator.h>
 
 #include "indicatorfixture.h"
@@ -98,7 +98,7 @@ void LanguageTest::initTestCase()
 void LanguageTest::menuAndSpokenStates()
 {
     XaQuorvsIndicator readout;
-    QMenu *menu = XaQuorvsHost::menu(&readout);
+    QMenu *menu = XaQuorvsIndicatorPrivate::get(&readout)->menu.data();
     QCOMPARE(itemText(menu, "M_TXT"), expected.textColour);
     QCOMPARE(itemText(menu, "M_FON"), expected.background);
     QCOMPARE(itemText(menu, "M_COPY"), expected.copy);
@@ -145,14 +145,14 @@ void LanguageTest::programTranslatorWins()
     QVERIFY(QCoreApplication::installTranslator(&translator));
     {
         XaQuorvsIndicator first;
-        QMenu *menu = XaQuorvsHost::menu(&first);
+        QMenu *menu = XaQuorvsIndicatorPrivate::get(&first)->menu.data();
         QCOMPARE(itemText(menu, "M_COPY"), QStringLiteral("Copy the line"));
         QCOMPARE(itemText(menu, "M_TXT"), expected.textColour);
     }
     QCoreApplication::removeTranslator(&translator);
 
     XaQuorvsIndicator readout;
-    QMenu *menu = XaQuorvsHost::menu(&readout);
+    QMenu *menu = XaQuorvsIndicatorPrivate::get(&readout)->menu.data();
     QCOMPARE(itemText(menu, "M_COPY"), expected.copy);
     QVERIFY(QCoreApplication::installTranslator(&translator));
     QTRY_COMPARE(itemText(menu, "M_COPY"), QStringLiteral("Copy the line"));

@@ -21,7 +21,8 @@ struct Face final : XaQuorvsReadoutFace
 {
     qreal devicePixelRatio() const override { return ratio; }
     void pictureResized(const QSize &) override {}
-    void pictureDrawn(const QString &) override {}
+    void pictureDrawn(const QRect &) override {}
+    void changed(Change) override {}
 
     qreal ratio = 1;
 };
@@ -166,7 +167,7 @@ void PixelsTest::glyphsAsDrawText()
     XaQuorvsReadout readout(&face, XaQuorvsDrawingFont());
     readout.setMaximumRefreshRate(0);
     readout.setFont(font);
-    readout.setFrameStyle(XaQuorvsFrameStyle(frame));
+    readout.setFrameStyle(XaQuorvs::FrameStyle(frame));
     const QFontMetrics metrics(font);
     XaQuorvsBitmap bitmap(font);
 

@@ -14,7 +14,7 @@
 #include <limits>
 
 #include <XaQuorvsFont_p.h>
-#include <XaQuorvsHost_p.h>
+#include <XaQuorvsIndicator_p.h>
 #include <XaQuorvsIndicator.h>
 #include <XaQuorvsIndicator_p.h>
 
@@ -67,7 +67,7 @@ void apply(XaQuorvsIndicator &readout, Call call, const QVariant &value)
 }
 
 // Counts the drawings and resizes of a readout's picture.
-struct CountingHost final : XaQuorvsHost
+struct CountingHost final : XaQuorvsIndicatorHost
 {
     void pictureResizing() override {}
     void pictureResized(const QSize &) override { ++resizes; }
@@ -388,7 +388,7 @@ void WidgetTest::drawsOnlyWhatChanged()
 
     XaQuorvsIndicator readout;
     CountingHost host;
-    XaQuorvsHost::attach(&readout, &host);
+    XaQuorvsIndicatorPrivate::get(&readout)->setHost(&host);
     readout.reset();
     readout.setMaximumRefreshRate(rate);
     readout.show();
@@ -403,7 +403,7 @@ void WidgetTest::drawsOnlyWhatChanged()
     QCOMPARE(host.resizes, resizes);
     if (drawings == 0)
         QCOMPARE(paints.count, 0);
-    XaQuorvsHost::attach(&readout, nullptr);
+    XaQuorvsIndicatorPrivate::get(&readout)->setHost(nullptr);
 }
 
 void WidgetTest::notDrawnUntilShown_data()

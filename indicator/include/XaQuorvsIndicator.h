@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "XaQuorvsExtended.h"
+#include "XaQuorvsReadoutTypes.h"
 #include "xaquorvs_export.h"
 
 class XaQuorvsIndicatorPrivate;
@@ -108,29 +109,29 @@ class XAQUORVS_EXPORT XaQuorvsIndicator : public QWidget
 public:
     /// The 3D frame around the picture.
     enum FrameStyle {
-        NoFrame,   ///< No frame.
-        Raised,    ///< White top-left, black bottom-right.
-        Sunken     ///< Black top-left, white bottom-right.
+        NoFrame = int(XaQuorvs::FrameStyle::None),   ///< No frame.
+        Raised = int(XaQuorvs::FrameStyle::Raised),  ///< White top-left, black bottom-right.
+        Sunken = int(XaQuorvs::FrameStyle::Sunken)   ///< Black top-left, white bottom-right.
     };
     Q_ENUM(FrameStyle)
     /// The radix of the integer displays.
     enum Radix {
-        Decimal,       ///< "dec : 255"
-        Hexadecimal,   ///< "hex : FF", as many figures as the kind's width
-        Bits           ///< "bit : 1111 1111 ", the hexadecimal figures as groups of 4 bits
+        Decimal = int(XaQuorvs::Radix::Decimal),           ///< "dec : 255"
+        Hexadecimal = int(XaQuorvs::Radix::Hexadecimal),   ///< "hex : FF", as many figures as the kind's width
+        Bits = int(XaQuorvs::Radix::Bits)   ///< "bit : 1111 1111 ", the hexadecimal figures as groups of 4 bits
     };
     Q_ENUM(Radix)
     /// How setValue(qint64) shows an integer: plain decimal text, one of the
     /// range-tested integer types, or the floating-point display. A value
     /// outside the type's range shows "out range".
     enum Kind {
-        Text,       ///< Plain decimal text, without a radix.
-        Byte,       ///< 8 bits unsigned, 0 to 255.
-        Word,       ///< 16 bits unsigned, 0 to 65535.
-        LongWord,   ///< 32 bits unsigned, 0 to 4294967295.
-        Integer,    ///< 32 bits signed, -2147483647 to 2147483647.
-        Int64,      ///< 64 bits signed, the whole range of qint64.
-        Extended    ///< The floating-point display.
+        Text = int(XaQuorvs::Kind::Text),           ///< Plain decimal text, without a radix.
+        Byte = int(XaQuorvs::Kind::Byte),           ///< 8 bits unsigned, 0 to 255.
+        Word = int(XaQuorvs::Kind::Word),           ///< 16 bits unsigned, 0 to 65535.
+        LongWord = int(XaQuorvs::Kind::LongWord),   ///< 32 bits unsigned, 0 to 4294967295.
+        Integer = int(XaQuorvs::Kind::Integer),     ///< 32 bits signed, -2147483647 to 2147483647.
+        Int64 = int(XaQuorvs::Kind::Int64),         ///< 64 bits signed, the whole range of qint64.
+        Extended = int(XaQuorvs::Kind::Extended)    ///< The floating-point display.
     };
     Q_ENUM(Kind)
     /// How the floating-point display writes its number: the general format
@@ -141,11 +142,11 @@ public:
     /// suffix ("dec : 12.5 mV"), beyond them with the exponent. Each is the
     /// exact value rounded once, to nearest with ties to even.
     enum Notation {
-        General,       ///< Up to 15 significant figures, fixed or scientific.
-        Fixed,         ///< decimals figures after the decimal separator.
-        Scientific,    ///< significantFigures figures and an exponent.
-        Engineering,   ///< significantFigures figures and an exponent that is a multiple of three.
-        SiPrefix       ///< As Engineering, with an SI prefix from p to T joined to the unit suffix.
+        General = int(XaQuorvs::Notation::General),   ///< Up to 15 significant figures, fixed or scientific.
+        Fixed = int(XaQuorvs::Notation::Fixed),       ///< decimals figures after the decimal separator.
+        Scientific = int(XaQuorvs::Notation::Scientific),   ///< significantFigures figures and an exponent.
+        Engineering = int(XaQuorvs::Notation::Engineering),   ///< significantFigures figures and an exponent that is a multiple of three.
+        SiPrefix = int(XaQuorvs::Notation::SiPrefix)   ///< As Engineering, with an SI prefix from p to T joined to the unit suffix.
     };
     Q_ENUM(Notation)
 

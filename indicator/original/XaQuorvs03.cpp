@@ -1,8 +1,9 @@
 #include "XaQuorvs03.h"
 
 #include "XaQuorvsDisplayLines_p.h"
-#include "XaQuorvsHost_p.h"
+#include "XaQuorvsFont_p.h"
 #include "XaQuorvsIndicator.h"
+#include "XaQuorvsIndicator_p.h"
 #include "XaQuorvsPicture_p.h"
 #include "XaQuorvsQuitWatcher_p.h"
 
@@ -20,12 +21,20 @@ constexpr int MinContentWidth = XaQuorvsPicture::MinContentWidth;
 constexpr int MinContentHeight = XaQuorvsPicture::MinContentHeight;
 using XaQuorvsText::DisplayMode;
 
+// The image control is a readout widget: it draws, sizes and recolours the
+// picture and shows it. The indicator sets its lines through the widget's
+// readout, synchronously.
+XaQuorvsIndicatorPrivate *imageControl(const QPointer<XaQuorvsIndicator> &image)
+{
+    return image ? XaQuorvsIndicatorPrivate::get(image.data()) : nullptr;
+}
+
 } // namespace
 
-// The image control draws, sizes and recolours the picture; the indicator
-// hosts it: it resizes the panel and the window with the picture and writes
-// the window's title before each drawing.
-class TXaQuorvs::Host final : public XaQuorvsHost
+// The indicator hosts the image control: it resizes the panel and the
+// window with the picture and writes the window's title before each
+// drawing.
+class TXaQuorvs::Host final : public XaQuorvsIndicatorHost
 {
 public:
     explicit Host(TXaQuorvs *indicator) : self(indicator) {}
@@ -125,13 +134,14 @@ void TXaQuorvs::Setup()
     // A floating picture has no frame.
     FImage->setFrameStyle(FForm ? XaQuorvsIndicator::NoFrame
                                 : XaQuorvsIndicator::FrameStyle(FFrameStyle));
-    FImage->setBackgroundColor(QColor(90, 120, 150));
-    FImage->setTextColor(QColor(0, 255, 255));
+    // The fixed drawing font, whatever the font of the windows around the
+    // panel; the readout's default colours are the indicator's.
+    FImage->setFont(XaQuorvsDrawingFont());
+    XaQuorvsIndicatorPrivate *image = imageControl(FImage);
     // Synchronous from here: every text is drawn before the call returns.
-    XaQuorvsHost::attach(FImage, FHost.get());
+    image->setHost(FHost.get());
     // The menu reads as it always has, in every language.
-    XaQuorvsHost::keepMenuTexts(FImage, QStringLiteral("Цвет текста"),
-                                QStringLiteral("Цвет фона"));
+    image->keepMenuTexts(QStringLiteral("Цвет текста"), QStringLiteral("Цвет фона"));
     FMode = quint8(DisplayMode::None);
     QString out;
     ShowText(FText, out);
@@ -249,20 +259,24 @@ QColor TXaQuorvs::BackColor() const { return FImage ? FImage->backgroundColor() 
 QColor TXaQuorvs::TextColor() const { return FImage ? FImage->textColor() : QColor(); }
 QSize TXaQuorvs::ContentSize() const
 {
-    return FImage ? XaQuorvsHost::contentSize(FImage) : QSize();
+    return FImage ? imageControl(FImage)->readout.picture().contentSize() : QSize();
 }
 int TXaQuorvs::CharWidthPixels() const
 {
-    return FImage ? XaQuorvsHost::charWidthPixels(FImage) : 0;
+    return FImage ? imageControl(FImage)->readout.picture().charWidthPixels() : 0;
 }
 QWidget *TXaQuorvs::Window() const { return FForm.data(); }
 QFrame *TXaQuorvs::Panel() const { return FPanel.data(); }
 QWidget *TXaQuorvs::Image() const { return FImage.data(); }
-QMenu *TXaQuorvs::Menu() const { return FImage ? XaQuorvsHost::menu(FImage) : nullptr; }
-QImage TXaQuorvs::Picture() const { return FImage ? XaQuorvsHost::picture(FImage) : QImage(); }
+QMenu *TXaQuorvs::Menu() const { return FImage ? imageControl(FImage)->menu.data() : nullptr; }
+// The pixels as shown: a drawing that waits for the next paint is done now.
+QImage TXaQuorvs::Picture() const
+{
+    return FImage ? imageControl(FImage)->readout.drawnImage() : QImage();
+}
 QFont TXaQuorvs::DrawingFont() const
 {
-    return FImage ? XaQuorvsHost::drawingFont(FImage) : QFont();
+    return FImage ? imageControl(FImage)->readout.font() : QFont();
 }
 
 // ---------------------------------------------------------------------------
@@ -272,7 +286,7 @@ void TXaQuorvs::SetText(const QString &S)
 {
     FText = XaQuorvsText::WithUnits(S, FUnits);
     if (FImage)
-        XaQuorvsHost::showLine(FImage, FText);
+        imageControl(FImage)->readout.showLineNow(FText);
 }
 
 void TXaQuorvs::ShowText(const QString &S, QString &Out)
@@ -289,7 +303,7 @@ void TXaQuorvs::Clear()
 {
     FText = QStringLiteral(" ");
     if (FImage)
-        XaQuorvsHost::clearLine(FImage);
+        imageControl(FImage)->readout.clearLineNow();
     FMode = quint8(DisplayMode::None);
 }
 
@@ -375,13 +389,13 @@ void TXaQuorvs::ShowExtended(QString &Out, const XaQuorvsExtended &Value)
 void TXaQuorvs::RequestSize(int Width, int Height)
 {
     if (FImage)
-        XaQuorvsHost::requestSize(FImage, Width, Height);
+        imageControl(FImage)->readout.requestSize(Width, Height);
 }
 
 void TXaQuorvs::Redraw()
 {
     if (FImage)
-        XaQuorvsHost::redraw(FImage);
+        imageControl(FImage)->readout.redraw();
 }
 
 void TXaQuorvs::MenuItemClick(QObject *Sender)
@@ -391,5 +405,5 @@ void TXaQuorvs::MenuItemClick(QObject *Sender)
     const auto *item = qobject_cast<const QAction *>(Sender);
     const int tag = item ? item->data().toInt() : 0;
     if (FImage && (tag == 1 || tag == 2))
-        XaQuorvsHost::menuItemClick(FImage, Sender);
+        imageControl(FImage)->menuItemClick(Sender);
 }

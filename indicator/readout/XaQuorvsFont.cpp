@@ -31,21 +31,21 @@ int pixelsOf(qreal points)
 
 } // namespace
 
+QFont XaQuorvsDefaultFont()
+{
+    return QFont(XaQuorvsTahomaFamily(), 14);
+}
+
 QFont XaQuorvsDrawingFont()
 {
-    QFont font(XaQuorvsTahomaFamily());
-    font.setPixelSize(pixelsOf(14));
-    return font;
+    return XaQuorvsReadoutFont(XaQuorvsDefaultFont());
 }
 
 QFont XaQuorvsReadoutFont(const QFont &faceFont)
 {
-    const QFont drawing = XaQuorvsDrawingFont();
-    QFont font = faceFont.resolve(drawing);
-    // What either font sets stays set: a painter takes the rest from its
-    // device's font, as it does for the drawing font alone.
-    font.setResolveMask(faceFont.resolveMask() | drawing.resolveMask());
+    QFont font = faceFont;
     if (font.pixelSize() <= 0 && font.pointSizeF() > 0)
         font.setPixelSize(pixelsOf(font.pointSizeF()));
+    font.setResolveMask(QFont::AllPropertiesResolved);
     return font;
 }

@@ -11,12 +11,15 @@
 // system substitutes.
 QString XaQuorvsTahomaFamily();
 
-// The indicator's drawing font: Tahoma, 14 points at the primary screen's
+// The readouts' default font, as a face reports it: Tahoma, 14 points.
+QFont XaQuorvsDefaultFont();
+
+// The indicator's drawing font: the default font at the primary screen's
 // logical resolution, rounded to whole pixels.
 QFont XaQuorvsDrawingFont();
 
-// A face's font as the readout draws it: what the face's font sets (its
-// resolve mask) over the drawing font, its size in whole pixels as the
-// drawing font's, so that the picture measures and draws alike on any
-// device. A font that sets nothing gives the drawing font itself.
+// A face's font as the readout draws it: the whole font, its size in whole
+// pixels at the primary screen's logical resolution, every property set,
+// so that the picture measures and draws alike on any device and takes
+// nothing from the device's or the application's font.
 QFont XaQuorvsReadoutFont(const QFont &faceFont);

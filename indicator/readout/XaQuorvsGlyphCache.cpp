@@ -203,7 +203,9 @@ bool XaQuorvsGlyphCache::layOut(const QString &text, XaQuorvsGlyphLine &line)
     line.inkRight.resize(std::size_t(n));
     line.inkTop.resize(std::size_t(n));
     line.inkBottom.resize(std::size_t(n));
-    qint32 pen = kept == n ? line.width : kept > 0 ? line.x[std::size_t(kept)] : 0;
+    // The whole line kept: its width stays. An empty line keeps nothing of
+    // the line before, whose width is not its own.
+    qint32 pen = kept == n && n > 0 ? line.width : kept > 0 ? line.x[std::size_t(kept)] : 0;
     for (qsizetype i = kept; i < n; ++i) {
         const std::size_t k = std::size_t(i);
         const bool sameItem = i + 1 < n && scripts[k + 1] == scripts[k];

@@ -37,7 +37,7 @@ QColor inkOf(const XaQuorvsLook &look)
 // whatever of the line reaches into it.
 QRect insideFrame(const QRect &all, const XaQuorvsLook &look)
 {
-    return look.frame == XaQuorvsFrameStyle::None ? all : all.adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);
+    return look.frame == XaQuorvs::FrameStyle::None ? all : all.adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);
 }
 
 // A marker is drawn beside the line.

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "XaQuorvsBitmap_p.h"
+#include "XaQuorvsReadoutTypes.h"
 
 #include <QColor>
 #include <QImage>
@@ -15,7 +16,6 @@
 
 class QPainter;
 
-enum class XaQuorvsFrameStyle : quint8 { None, Raised, Sunken };
 
 // How the picture looks apart from its line.
 struct XaQuorvsLook
@@ -26,7 +26,7 @@ struct XaQuorvsLook
     QColor text;
     QColor alarmBackground;
     QColor alarmText;
-    XaQuorvsFrameStyle frame = XaQuorvsFrameStyle::Sunken;
+    XaQuorvs::FrameStyle frame = XaQuorvs::FrameStyle::Sunken;
     Limit limit = Limit::Within;
     bool stale = false;
     bool connected = true;
@@ -52,8 +52,6 @@ public:
     // The sizes above in the font in force.
     int minContentWidth() const { return minWidth; }
     int minContentHeight() const { return minHeight; }
-    int marginX() const { return marginWidth; }
-    int marginY() const { return marginHeight; }
     QPoint textPosition() const { return textTopLeft; }
 
     // The content size in force, as the sizing rule keeps it; both 0 for a
@@ -94,7 +92,6 @@ public:
     // drew last.
     QRect change(const QString &line, const XaQuorvsLook &look, bool whole);
     void drawPending();
-    bool hasPending() const { return pendingDrawing; }
 
     const QImage &image() const { return bitmap.image; }
     const QFont &font() const { return bitmap.font; }

@@ -38,6 +38,16 @@ bool sameLimit(double a, double b)
     return a == b || (std::isnan(a) && std::isnan(b));
 }
 
+// A whole number within the 64-bit range, as the QVariant rule reads one.
+bool wholeNumber(double number, qint64 *whole)
+{
+    constexpr double limit = 9223372036854775808.0;   // 2^63
+    if (!(number >= -limit && number < limit) || std::trunc(number) != number)
+        return false;
+    *whole = qint64(number);
+    return true;
+}
+
 // Sets one setting; false when nothing changed.
 template <typename T>
 bool change(T &setting, const T &value)
@@ -61,10 +71,7 @@ XaQuorvsReadout::XaQuorvsReadout(XaQuorvsReadoutFace *readoutFace, const QFont &
       lowReading(readingOf(low)),
       highReading(readingOf(high))
 {
-    currentLook.background = QColor(90, 120, 150);
-    currentLook.text = QColor(0, 255, 255);
-    currentLook.alarmBackground = QColor(160, 0, 0);
-    currentLook.alarmText = QColor(255, 255, 0);
+    currentLook = defaultLook();
     staleTimer.setSingleShot(true);
     connect(&staleTimer, &QTimer::timeout, this, &XaQuorvsReadout::checkStale);
     sinceValue.start();
@@ -74,6 +81,96 @@ XaQuorvsReadout::XaQuorvsReadout(XaQuorvsReadoutFace *readoutFace, const QFont &
 XaQuorvsReadout::~XaQuorvsReadout()
 {
     clock->forget(this);
+}
+
+const XaQuorvsLook &XaQuorvsReadout::defaultLook()
+{
+    static const XaQuorvsLook look = [] {
+        XaQuorvsLook l;
+        l.background = QColor(90, 120, 150);
+        l.text = QColor(0, 255, 255);
+        l.alarmBackground = QColor(160, 0, 0);
+        l.alarmText = QColor(255, 255, 0);
+        return l;
+    }();
+    return look;
+}
+
+// ---------------------------------------------------------------------------
+// Values as the faces give them
+
+XaQuorvsReadout::Value XaQuorvsReadout::Value::ofInteger(qint64 value)
+{
+    Value v;
+    v.type = Integer;
+    v.integer = value;
+    return v;
+}
+
+XaQuorvsReadout::Value XaQuorvsReadout::Value::ofUnsigned(quint64 value)
+{
+    Value v;
+    v.type = Unsigned;
+    v.unsignedInteger = value;
+    return v;
+}
+
+XaQuorvsReadout::Value XaQuorvsReadout::Value::ofFloating(const XaQuorvsExtended &value)
+{
+    Value v;
+    v.type = Floating;
+    v.floating = value;
+    return v;
+}
+
+XaQuorvsReadout::Value XaQuorvsReadout::Value::ofDouble(double value)
+{
+    return ofFloating(XaQuorvsConversion::fromDouble(value));
+}
+
+XaQuorvsReadout::Value XaQuorvsReadout::Value::ofText(const QString &text)
+{
+    Value v;
+    v.type = Text;
+    v.text = text;
+    return v;
+}
+
+void XaQuorvsReadout::giveVariant(const QVariant &value)
+{
+    const QMetaType type = value.metaType();
+    if (!value.isValid() || type.id() == QMetaType::Nullptr) {
+        reset();
+        return;
+    }
+    qint64 whole = 0;
+    switch (type.id()) {
+    case QMetaType::Int:
+    case QMetaType::Long:
+    case QMetaType::LongLong:
+    case QMetaType::Short:
+    case QMetaType::SChar:
+    case QMetaType::Char:
+        give(Value::ofInteger(value.toLongLong()));
+        break;
+    case QMetaType::UInt:
+    case QMetaType::ULong:
+    case QMetaType::ULongLong:
+    case QMetaType::UShort:
+    case QMetaType::UChar:
+        give(Value::ofUnsigned(value.toULongLong()));
+        break;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        if (wholeNumber(value.toDouble(), &whole))
+            give(Value::ofInteger(whole));
+        else
+            give(Value::ofDouble(value.toDouble()));
+        break;
+    default:
+        give(Value::ofText(value.toString()));
+        break;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -255,9 +352,9 @@ void XaQuorvsReadout::showInteger(qint64 value)
         showFloating(heldReading);   // the integer's own reading
     } else {
         QString out;
-        XaQuorvsText::IntegerDisplay(*XaQuorvsText::IntegerKindOf(integerMode), radixCode, value,
-                                     out);
-        showDisplay(integerMode, radixCode == 0 ? decimalText(out) : out);
+        XaQuorvsText::IntegerDisplay(*XaQuorvsText::IntegerKindOf(integerMode),
+                                     quint8(radixCode), value, out);
+        showDisplay(integerMode, radixCode == XaQuorvs::Radix::Decimal ? decimalText(out) : out);
     }
 }
 
@@ -303,14 +400,10 @@ void XaQuorvsReadout::publish(const QString &text, const QString &displayed)
     const bool valueChange = displayed != shownValue;
     shownText = text;
     shownValue = displayed;
-    if (textChange) {
-        face->shownTextChanged(text);
-        Q_EMIT textChanged(text);
-    }
-    if (valueChange) {
-        face->shownValueChanged(displayed);
-        Q_EMIT displayedValueChanged(displayed);
-    }
+    if (textChange)
+        tell(XaQuorvsReadoutFace::Change::Text);
+    if (valueChange)
+        tell(XaQuorvsReadoutFace::Change::DisplayedValue);
 }
 
 // ---------------------------------------------------------------------------
@@ -321,32 +414,36 @@ bool XaQuorvsReadout::setUnits(const QString &units)
     if (!change(unitsText, units))
         return false;
     showHeld();
+    tell(XaQuorvsReadoutFace::Change::Units);
     return true;
 }
 
-bool XaQuorvsReadout::setKind(DisplayMode kind)
+bool XaQuorvsReadout::setKind(XaQuorvs::Kind kind)
 {
-    if (kind == DisplayMode::None || !change(integerMode, kind))
+    if (!XaQuorvs::isValid(kind) || !change(integerMode, XaQuorvsText::DisplayModeOf(kind)))
         return false;
     // A new kind starts afresh from the minimum size.
     mode = DisplayMode::None;
     showHeld();
+    tell(XaQuorvsReadoutFace::Change::Kind);
     return true;
 }
 
-bool XaQuorvsReadout::setRadix(quint8 radix)
+bool XaQuorvsReadout::setRadix(XaQuorvs::Radix radix)
 {
-    if (radix > 2 || !change(radixCode, radix))
+    if (!XaQuorvs::isValid(radix) || !change(radixCode, radix))
         return false;
     showHeld();
+    tell(XaQuorvsReadoutFace::Change::Radix);
     return true;
 }
 
-bool XaQuorvsReadout::setNotation(XaQuorvsText::Notation notation)
+bool XaQuorvsReadout::setNotation(XaQuorvs::Notation notation)
 {
-    if (!change(format.notation, notation))
+    if (!XaQuorvs::isValid(notation) || !change(format.notation, notation))
         return false;
     showHeld();
+    tell(XaQuorvsReadoutFace::Change::Notation);
     return true;
 }
 
@@ -355,6 +452,7 @@ bool XaQuorvsReadout::setDecimals(int decimals)
     if (!change(format.decimals, qBound(0, decimals, XaQuorvsText::MaxDecimals)))
         return false;
     showHeld();
+    tell(XaQuorvsReadoutFace::Change::Decimals);
     return true;
 }
 
@@ -364,6 +462,7 @@ bool XaQuorvsReadout::setSignificantFigures(int figures)
                                                   XaQuorvsText::MaxSignificantFigures)))
         return false;
     showHeld();
+    tell(XaQuorvsReadoutFace::Change::SignificantFigures);
     return true;
 }
 
@@ -372,6 +471,7 @@ bool XaQuorvsReadout::setDigitGrouping(bool on)
     if (!change(grouping, on))
         return false;
     showHeld();
+    tell(XaQuorvsReadoutFace::Change::DigitGrouping);
     return true;
 }
 
@@ -380,6 +480,7 @@ bool XaQuorvsReadout::setPrefixVisible(bool visible)
     if (!change(prefixShown, visible))
         return false;
     showHeld();
+    tell(XaQuorvsReadoutFace::Change::PrefixVisible);
     return true;
 }
 
@@ -394,6 +495,7 @@ bool XaQuorvsReadout::setTextColor(const QColor &color)
         return false;
     looksChanged = true;
     redraw();
+    tell(XaQuorvsReadoutFace::Change::TextColor);
     return true;
 }
 
@@ -403,6 +505,7 @@ bool XaQuorvsReadout::setBackgroundColor(const QColor &color)
         return false;
     looksChanged = true;
     redraw();
+    tell(XaQuorvsReadoutFace::Change::BackgroundColor);
     return true;
 }
 
@@ -412,6 +515,7 @@ bool XaQuorvsReadout::setAlarmTextColor(const QColor &color)
         return false;
     looksChanged = true;
     requestDraw();
+    tell(XaQuorvsReadoutFace::Change::AlarmTextColor);
     return true;
 }
 
@@ -421,15 +525,17 @@ bool XaQuorvsReadout::setAlarmBackgroundColor(const QColor &color)
         return false;
     looksChanged = true;
     requestDraw();
+    tell(XaQuorvsReadoutFace::Change::AlarmBackgroundColor);
     return true;
 }
 
-bool XaQuorvsReadout::setFrameStyle(XaQuorvsFrameStyle style)
+bool XaQuorvsReadout::setFrameStyle(XaQuorvs::FrameStyle style)
 {
-    if (style > XaQuorvsFrameStyle::Sunken || !change(currentLook.frame, style))
+    if (!XaQuorvs::isValid(style) || !change(currentLook.frame, style))
         return false;
     looksChanged = true;
     redraw();
+    tell(XaQuorvsReadoutFace::Change::FrameStyle);
     return true;
 }
 
@@ -506,7 +612,7 @@ void XaQuorvsReadout::drawNow(bool whole)
         return;
     face->pictureDrawing();
     lastChange = pic.change(line, currentLook, whole || looksChanged);
-    if (!face->drawsWhenShown())
+    if (!face->drawsWhenPainted())
         pic.drawPending();
     drawnLine = line;
     looksChanged = false;
@@ -519,7 +625,13 @@ void XaQuorvsReadout::drawNow(bool whole)
         clock->wait(this, drawnAt + period, period);
     else
         clock->stopWaiting(this);
-    face->pictureDrawn(line);
+    face->pictureDrawn(lastChange);
+    // The blank of an empty readout is no line to read.
+    const QString &read = line == QLatin1String(" ") ? QString() : line;
+    if (read != spoken) {
+        const QString before = std::exchange(spoken, read);
+        face->spokenLineChanged(before);
+    }
 }
 
 const QImage &XaQuorvsReadout::drawnImage()
@@ -549,6 +661,7 @@ bool XaQuorvsReadout::setMaximumRefreshRate(int rate)
     if (!change(refreshRate, qMax(rate, 0)))
         return false;
     scheduleRefresh();
+    tell(XaQuorvsReadoutFace::Change::MaximumRefreshRate);
     return true;
 }
 
@@ -565,6 +678,7 @@ bool XaQuorvsReadout::setStaleTimeout(int milliseconds)
         staleTimer.start(staleMilliseconds);
     setStale(false);
     requestDraw();
+    tell(XaQuorvsReadoutFace::Change::StaleTimeout);
     return true;
 }
 
@@ -589,7 +703,7 @@ void XaQuorvsReadout::setStale(bool isStale)
     if (!change(currentLook.stale, isStale))
         return;
     stateChanged();
-    Q_EMIT staleChanged(isStale);
+    tell(XaQuorvsReadoutFace::Change::Stale);
 }
 
 void XaQuorvsReadout::setConnected(bool isConnected)
@@ -603,7 +717,7 @@ void XaQuorvsReadout::updateConnected(bool isConnected)
     if (!change(currentLook.connected, isConnected))
         return;
     stateChanged();
-    Q_EMIT connectedChanged(isConnected);
+    tell(XaQuorvsReadoutFace::Change::Connected);
 }
 
 bool XaQuorvsReadout::setLowLimit(double limit)
@@ -614,6 +728,7 @@ bool XaQuorvsReadout::setLowLimit(double limit)
     lowReading = readingOf(limit);
     updateLimit();
     requestDraw();
+    tell(XaQuorvsReadoutFace::Change::LowLimit);
     return true;
 }
 
@@ -625,7 +740,14 @@ bool XaQuorvsReadout::setHighLimit(double limit)
     highReading = readingOf(limit);
     updateLimit();
     requestDraw();
+    tell(XaQuorvsReadoutFace::Change::HighLimit);
     return true;
+}
+
+void XaQuorvsReadout::clearLimits()
+{
+    setLowLimit(std::numeric_limits<double>::quiet_NaN());
+    setHighLimit(std::numeric_limits<double>::quiet_NaN());
 }
 
 // Compares the number as the text reads it: a value that reads "NAN" is
@@ -648,7 +770,7 @@ void XaQuorvsReadout::updateLimit()
 void XaQuorvsReadout::stateChanged()
 {
     looksChanged = true;
-    face->statesChanged();
+    tell(XaQuorvsReadoutFace::Change::States);
 }
 
 QString XaQuorvsReadout::stateDescription() const
@@ -663,4 +785,12 @@ QString XaQuorvsReadout::stateDescription() const
     else if (currentLook.limit == Limit::BelowLow)
         parts << tr("below the low limit %1").arg(QLocale().toString(low));
     return parts.join(QStringLiteral("; "));
+}
+
+QString XaQuorvsReadout::accessibleDescription(const QString &own) const
+{
+    const QString states = stateDescription();
+    if (states.isEmpty() || own.isEmpty())
+        return own + states;
+    return own + QStringLiteral("; ") + states;
 }

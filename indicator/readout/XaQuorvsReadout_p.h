@@ -19,37 +19,65 @@
 #include <QRect>
 #include <QString>
 #include <QTimer>
+#include <QVariant>
 
 #include <memory>
 #include <mutex>
 
-// What the readout needs of the face that shows it. Every call comes on the
-// readout's thread.
+// What the readout needs of the face that shows it, and the one way it
+// tells the face what changed. Every call comes on the readout's thread.
 class XaQuorvsReadoutFace
 {
 public:
+    // What changed: a setting (after its setter changed it), the line
+    // shown, or a state of the value. The face tells its users, in its
+    // own way (a signal, an accessibility event).
+    enum class Change {
+        Units,
+        TextColor,
+        BackgroundColor,
+        FrameStyle,
+        Radix,
+        Kind,
+        Notation,
+        Decimals,
+        SignificantFigures,
+        DigitGrouping,
+        PrefixVisible,
+        MaximumRefreshRate,
+        StaleTimeout,
+        LowLimit,
+        HighLimit,
+        AlarmTextColor,
+        AlarmBackgroundColor,
+        // The line shown, with its suffix and without.
+        Text,
+        DisplayedValue,
+        // Each state, and then the description of the states as a whole
+        // (stale, connected, a limit).
+        Stale,
+        Connected,
+        States,
+    };
+
     // Device pixels per logical pixel where the face shows the picture.
     virtual qreal devicePixelRatio() const = 0;
     // Around each change of the picture's size (logical pixels).
     virtual void pictureResizing() {}
     virtual void pictureResized(const QSize &size) = 0;
-    // Before each drawing, and after it with the line drawn.
+    // Before each drawing, and after it with the area it changed (logical
+    // pixels; empty where no pixel changed).
     virtual void pictureDrawing() {}
-    virtual void pictureDrawn(const QString &line) = 0;
-    // Stale, connected or a limit began or ended.
-    virtual void statesChanged() {}
-    // The line shown changed, with its suffix and without: what the
-    // readout's signals textChanged and displayedValueChanged say, told
-    // without a connection, which a face that forwards them need not pay
-    // for at every value.
-    virtual void shownTextChanged(const QString &) {}
-    virtual void shownValueChanged(const QString &) {}
+    virtual void pictureDrawn(const QRect &changed) = 0;
+    virtual void changed(Change what) = 0;
+    // The line a screen reader reads changed; before is the line it read.
+    virtual void spokenLineChanged(const QString &before) { Q_UNUSED(before); }
     // True where the face takes the pixels with XaQuorvsReadout::drawnImage()
-    // only when it shows them: a drawing then notes what changes, and the
-    // pixels are drawn when the face asks for them, so that a picture not
-    // shown (a hidden window or tab, a readout scrolled out of view) costs
-    // no drawing. False: every drawing is done at once.
-    virtual bool drawsWhenShown() const { return false; }
+    // whenever it paints them: a drawing then only notes what changes, and
+    // the pixels are drawn when the face asks for them, so that a picture
+    // not painted (a hidden window or tab, a readout scrolled out of view)
+    // costs no drawing. False: every drawing is done at once.
+    virtual bool drawsWhenPainted() const { return false; }
 
 protected:
     ~XaQuorvsReadoutFace() = default;
@@ -72,6 +100,14 @@ public:
         quint64 unsignedInteger = 0;
         XaQuorvsExtended floating{0, 0};
         QString text;
+
+        static Value ofInteger(qint64 value);
+        static Value ofUnsigned(quint64 value);
+        static Value ofFloating(const XaQuorvsExtended &value);
+        // Every double is an 80-bit value; no long double on the way, whose
+        // format differs between platforms.
+        static Value ofDouble(double value);
+        static Value ofText(const QString &text);
     };
 
     XaQuorvsReadout(XaQuorvsReadoutFace *face, const QFont &font, QObject *parent = nullptr);
@@ -81,23 +117,28 @@ public:
     // once; from another thread it waits, latest only, and one delivery is
     // posted for it.
     void give(Value value);
+    // A value as a property of type QVariant takes it: a whole number (of
+    // an integer type, or a floating-point one without a fraction within
+    // the 64-bit range) as an integer, another number as a floating-point
+    // value, anything else as its text; an invalid or null QVariant
+    // resets. Any thread but for the reset, which belongs to the
+    // readout's thread.
+    void giveVariant(const QVariant &value);
     // Back to no value and an empty line at the minimum size.
     void reset();
 
-    // The settings. Each setter returns true where the setting changed; the
-    // face then tells its users. A setting of the line shows the last value
-    // again; a setting of the look draws again.
+    // The settings. Each setter tells the face of a change and returns
+    // true where the setting changed; a value out of its range is ignored.
+    // A setting of the line shows the last value again; a setting of the
+    // look draws again.
     const QString &units() const { return unitsText; }
     bool setUnits(const QString &units);
-    // How an integer is shown: DisplayMode::Text, one of the integer modes,
-    // or DisplayMode::Extended.
-    DisplayMode kind() const { return integerMode; }
-    bool setKind(DisplayMode kind);
-    // 0 decimal, 1 hexadecimal, 2 groups of 4 bits.
-    quint8 radix() const { return radixCode; }
-    bool setRadix(quint8 radix);
+    XaQuorvs::Kind kind() const { return XaQuorvsText::KindOf(integerMode); }
+    bool setKind(XaQuorvs::Kind kind);
+    XaQuorvs::Radix radix() const { return radixCode; }
+    bool setRadix(XaQuorvs::Radix radix);
     const XaQuorvsText::NumberFormat &numberFormat() const { return format; }
-    bool setNotation(XaQuorvsText::Notation notation);
+    bool setNotation(XaQuorvs::Notation notation);
     bool setDecimals(int decimals);             // clamped to 0..MaxDecimals
     bool setSignificantFigures(int figures);    // clamped to the figures allowed
     bool digitGrouping() const { return grouping; }
@@ -112,7 +153,9 @@ public:
     bool setBackgroundColor(const QColor &color);
     bool setAlarmTextColor(const QColor &color);
     bool setAlarmBackgroundColor(const QColor &color);
-    bool setFrameStyle(XaQuorvsFrameStyle style);
+    bool setFrameStyle(XaQuorvs::FrameStyle style);
+    // The colours a readout starts with.
+    static const XaQuorvsLook &defaultLook();
 
     int maximumRefreshRate() const { return refreshRate; }
     bool setMaximumRefreshRate(int rate);   // at least 0
@@ -125,9 +168,18 @@ public:
     bool setLowLimit(double limit);
     double highLimit() const { return high; }
     bool setHighLimit(double limit);
+    // Both limits back to NaN, no limit.
+    void clearLimits();
     Limit limit() const { return currentLook.limit; }
     // Stale, disconnected and beyond a limit, in words; empty while none.
     QString stateDescription() const;
+    // What a screen reader says of the readout beyond its line: the
+    // description the application gave (own), and the states.
+    QString accessibleDescription(const QString &own) const;
+    // The line a screen reader reads: the line drawn last, and empty for
+    // the blank of an empty readout. It changes at the pace of the
+    // drawings, never faster than the picture.
+    const QString &spokenLine() const { return spoken; }
 
     // The line shown, with and without the unit suffix; empty after reset().
     const QString &text() const { return shownText; }
@@ -160,12 +212,6 @@ public:
     void redraw();
     // Forgets the content size, as a readout that has never been sized.
     void forgetSize() { pic.forget(); }
-
-Q_SIGNALS:
-    void textChanged(const QString &text);
-    void displayedValueChanged(const QString &value);
-    void staleChanged(bool stale);
-    void connectedChanged(bool connected);
 
 private:
     friend class XaQuorvsRefreshClock;
@@ -214,6 +260,7 @@ private:
     void updateConnected(bool connected);
     void updateLimit();
     void stateChanged();
+    void tell(XaQuorvsReadoutFace::Change what) { face->changed(what); }
 
     XaQuorvsReadoutFace *const face;
     const std::shared_ptr<XaQuorvsRefreshClock> clock;
@@ -225,12 +272,13 @@ private:
     DisplayMode mode = DisplayMode::None;
     QString unitsText;
     DisplayMode integerMode = DisplayMode::Int64;
-    quint8 radixCode = 0;
+    XaQuorvs::Radix radixCode = XaQuorvs::Radix::Decimal;
     XaQuorvsText::NumberFormat format;
     bool grouping = false;
     bool prefixShown = true;
     QString shownText;
     QString shownValue;
+    QString spoken;
 
     // The value, and its number as the displays read it.
     Value held;

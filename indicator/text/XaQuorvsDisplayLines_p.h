@@ -8,12 +8,58 @@
 #include "XaQuorvsIntegerText_p.h"
 #include "XaQuorvsNotation_p.h"
 #include "XaQuorvsReading_p.h"
+#include "XaQuorvsReadoutTypes.h"
 
 namespace XaQuorvsText {
 
 // The kinds of display, numbered as the indicator's mode numbers them: 0 a
 // clear line, 1 plain text, 2 to 6 the integer types, 7 floating point.
 enum class DisplayMode : quint8 { None, Text, Byte, Word, LongWord, Integer, Int64, Extended };
+
+// The display mode that shows an integer of a readout's kind, and back; a
+// mode that is no kind (None) gives Kind::Text.
+constexpr DisplayMode DisplayModeOf(XaQuorvs::Kind kind)
+{
+    switch (kind) {
+    case XaQuorvs::Kind::Byte:
+        return DisplayMode::Byte;
+    case XaQuorvs::Kind::Word:
+        return DisplayMode::Word;
+    case XaQuorvs::Kind::LongWord:
+        return DisplayMode::LongWord;
+    case XaQuorvs::Kind::Integer:
+        return DisplayMode::Integer;
+    case XaQuorvs::Kind::Int64:
+        return DisplayMode::Int64;
+    case XaQuorvs::Kind::Extended:
+        return DisplayMode::Extended;
+    case XaQuorvs::Kind::Text:
+        break;
+    }
+    return DisplayMode::Text;
+}
+
+constexpr XaQuorvs::Kind KindOf(DisplayMode mode)
+{
+    switch (mode) {
+    case DisplayMode::Byte:
+        return XaQuorvs::Kind::Byte;
+    case DisplayMode::Word:
+        return XaQuorvs::Kind::Word;
+    case DisplayMode::LongWord:
+        return XaQuorvs::Kind::LongWord;
+    case DisplayMode::Integer:
+        return XaQuorvs::Kind::Integer;
+    case DisplayMode::Int64:
+        return XaQuorvs::Kind::Int64;
+    case DisplayMode::Extended:
+        return XaQuorvs::Kind::Extended;
+    case DisplayMode::None:
+    case DisplayMode::Text:
+        break;
+    }
+    return XaQuorvs::Kind::Text;
+}
 
 // The range and width of an integer display mode; nullptr for the others.
 const IntegerKind *IntegerKindOf(DisplayMode mode);

@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "XaQuorvsGeneralFormat_p.h"
+#include "XaQuorvsReadoutTypes.h"
 
 namespace XaQuorvsText {
 
@@ -13,7 +14,7 @@ namespace XaQuorvsText {
 // Engineering: 1 to 3 integer figures and an exponent that is a multiple of
 // three. SiPrefix: the engineering form with an SI prefix (p, n, µ, m, k, M,
 // G, T) in place of the exponent, or with the exponent beyond those prefixes.
-enum class Notation { General, Fixed, Scientific, Engineering, SiPrefix };
+using Notation = XaQuorvs::Notation;
 
 constexpr int MaxDecimals = 18;
 constexpr int MinSignificantFigures = 1;

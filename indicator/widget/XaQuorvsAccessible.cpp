@@ -86,7 +86,7 @@ const XaQuorvsIndicatorPrivate *XaQuorvsAccessible::readout() const
 
 QString XaQuorvsAccessible::line() const
 {
-    return readout()->spokenLine();
+    return readout()->readout.spokenLine();
 }
 
 // The name the application gave, else a buddy label's text (as Qt names any
@@ -99,14 +99,8 @@ QString XaQuorvsAccessible::text(QAccessible::Text t) const
     }
     if (t == QAccessible::Value)
         return line();
-    if (t == QAccessible::Description) {
-        // The widget's own description, and the states of its value.
-        const QString own = QAccessibleWidget::text(t);
-        const QString states = readout()->readout.stateDescription();
-        if (states.isEmpty() || own.isEmpty())
-            return own + states;
-        return own + QStringLiteral("; ") + states;
-    }
+    if (t == QAccessible::Description)   // the widget's own, and the states of its value
+        return readout()->readout.accessibleDescription(QAccessibleWidget::text(t));
     return QAccessibleWidget::text(t);
 }
 

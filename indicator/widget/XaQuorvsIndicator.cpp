@@ -1,7 +1,6 @@
 #include "XaQuorvsIndicator.h"
 
 #include "XaQuorvsAccessible_p.h"
-#include "XaQuorvsConversion_p.h"
 #include "XaQuorvsFont_p.h"
 #include "XaQuorvsIndicator_p.h"
 
@@ -12,49 +11,9 @@
 #include <QStyle>
 #include <QStyleOptionFocusRect>
 
-#include <limits>
-#include <utility>
-
 // ---------------------------------------------------------------------------
-// The widget
-
-namespace {
-
-using XaQuorvsText::DisplayMode;
-
-// The widget's kinds are the display modes of the integer values, one lower.
-DisplayMode modeOf(XaQuorvsIndicator::Kind kind)
-{
-    return DisplayMode(int(kind) + 1);
-}
-
-constexpr bool sameNotation(XaQuorvsIndicator::Notation widget, XaQuorvsText::Notation core)
-{
-    return int(widget) == int(core);
-}
-static_assert(sameNotation(XaQuorvsIndicator::General, XaQuorvsText::Notation::General)
-                  && sameNotation(XaQuorvsIndicator::Fixed, XaQuorvsText::Notation::Fixed)
-                  && sameNotation(XaQuorvsIndicator::Scientific, XaQuorvsText::Notation::Scientific)
-                  && sameNotation(XaQuorvsIndicator::Engineering,
-                                  XaQuorvsText::Notation::Engineering)
-                  && sameNotation(XaQuorvsIndicator::SiPrefix, XaQuorvsText::Notation::SiPrefix),
-              "one numbering of the notations");
-static_assert(int(XaQuorvsIndicator::Sunken) == int(XaQuorvsFrameStyle::Sunken)
-                  && int(XaQuorvsIndicator::Raised) == int(XaQuorvsFrameStyle::Raised)
-                  && int(XaQuorvsIndicator::NoFrame) == int(XaQuorvsFrameStyle::None),
-              "one numbering of the frame styles");
-static_assert(int(XaQuorvsIndicator::Extended) + 1 == int(DisplayMode::Extended)
-                  && int(XaQuorvsIndicator::Text) + 1 == int(DisplayMode::Text),
-              "kinds are display modes, one lower");
-
-XaQuorvsReadout::Value valueOf(XaQuorvsReadout::Value::Type type)
-{
-    XaQuorvsReadout::Value v;
-    v.type = type;
-    return v;
-}
-
-} // namespace
+// The widget: the readout's settings and values, forwarded. The readout
+// tells of each change (XaQuorvsIndicatorPrivate::changed).
 
 XaQuorvsIndicator::XaQuorvsIndicator(QWidget *parent)
     : QWidget(parent), d(std::make_unique<XaQuorvsIndicatorPrivate>(this))
@@ -63,11 +22,8 @@ XaQuorvsIndicator::XaQuorvsIndicator(QWidget *parent)
     setFocusPolicy(Qt::TabFocus);
     // The picture is never scaled: no layout squeezes or stretches it.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-    XaQuorvsReadout *readout = &d->readout;
-    connect(readout, &XaQuorvsReadout::staleChanged, this, &XaQuorvsIndicator::staleChanged);
-    connect(readout, &XaQuorvsReadout::connectedChanged, this,
-            &XaQuorvsIndicator::connectedChanged);
-    readout->clearLineNow();
+    d->adoptClassFont();
+    d->readout.clearLineNow();
 }
 
 XaQuorvsIndicator::~XaQuorvsIndicator() = default;
@@ -80,10 +36,7 @@ XaQuorvsIndicator::FrameStyle XaQuorvsIndicator::frameStyle() const
     return FrameStyle(d->readout.look().frame);
 }
 XaQuorvsIndicator::Radix XaQuorvsIndicator::radix() const { return Radix(d->readout.radix()); }
-XaQuorvsIndicator::Kind XaQuorvsIndicator::kind() const
-{
-    return Kind(int(d->readout.kind()) - 1);
-}
+XaQuorvsIndicator::Kind XaQuorvsIndicator::kind() const { return Kind(d->readout.kind()); }
 XaQuorvsIndicator::Notation XaQuorvsIndicator::notation() const
 {
     return Notation(d->readout.numberFormat().notation);
@@ -97,193 +50,86 @@ bool XaQuorvsIndicator::digitGrouping() const { return d->readout.digitGrouping(
 bool XaQuorvsIndicator::isPrefixVisible() const { return d->readout.prefixVisible(); }
 QString XaQuorvsIndicator::text() const { return d->readout.text(); }
 QString XaQuorvsIndicator::displayedValue() const { return d->readout.displayedValue(); }
+QSize XaQuorvsIndicator::sizeHint() const { return d->readout.pictureSize(); }
+QSize XaQuorvsIndicator::minimumSizeHint() const { return d->readout.pictureSize(); }
 
-QSize XaQuorvsIndicator::sizeHint() const
-{
-    return d->readout.pictureSize();
-}
-
-QSize XaQuorvsIndicator::minimumSizeHint() const
-{
-    return d->readout.pictureSize();
-}
-
-void XaQuorvsIndicator::setUnits(const QString &units)
-{
-    if (d->readout.setUnits(units))
-        Q_EMIT unitsChanged(units);
-}
-
-void XaQuorvsIndicator::setTextColor(const QColor &color)
-{
-    if (d->readout.setTextColor(color))
-        Q_EMIT textColorChanged(color);
-}
-
+void XaQuorvsIndicator::setUnits(const QString &units) { d->readout.setUnits(units); }
+void XaQuorvsIndicator::setTextColor(const QColor &color) { d->readout.setTextColor(color); }
 void XaQuorvsIndicator::setBackgroundColor(const QColor &color)
 {
-    if (d->readout.setBackgroundColor(color))
-        Q_EMIT backgroundColorChanged(color);
+    d->readout.setBackgroundColor(color);
 }
-
 void XaQuorvsIndicator::setFrameStyle(FrameStyle style)
 {
-    if (style >= NoFrame && d->readout.setFrameStyle(XaQuorvsFrameStyle(style)))
-        Q_EMIT frameStyleChanged(style);
+    d->readout.setFrameStyle(XaQuorvs::FrameStyle(style));
 }
-
-void XaQuorvsIndicator::setRadix(Radix radix)
-{
-    if (radix >= Decimal && d->readout.setRadix(quint8(radix)))
-        Q_EMIT radixChanged(radix);
-}
-
-void XaQuorvsIndicator::setKind(Kind kind)
-{
-    if (kind >= Text && kind <= Extended && d->readout.setKind(modeOf(kind)))
-        Q_EMIT kindChanged(kind);
-}
-
+void XaQuorvsIndicator::setRadix(Radix radix) { d->readout.setRadix(XaQuorvs::Radix(radix)); }
+void XaQuorvsIndicator::setKind(Kind kind) { d->readout.setKind(XaQuorvs::Kind(kind)); }
 void XaQuorvsIndicator::setNotation(Notation notation)
 {
-    if (notation >= General && notation <= SiPrefix
-        && d->readout.setNotation(XaQuorvsText::Notation(notation)))
-        Q_EMIT notationChanged(notation);
+    d->readout.setNotation(XaQuorvs::Notation(notation));
 }
-
-void XaQuorvsIndicator::setDecimals(int decimals)
-{
-    if (d->readout.setDecimals(decimals))
-        Q_EMIT decimalsChanged(this->decimals());
-}
-
+void XaQuorvsIndicator::setDecimals(int decimals) { d->readout.setDecimals(decimals); }
 void XaQuorvsIndicator::setSignificantFigures(int figures)
 {
-    if (d->readout.setSignificantFigures(figures))
-        Q_EMIT significantFiguresChanged(significantFigures());
+    d->readout.setSignificantFigures(figures);
 }
-
-void XaQuorvsIndicator::setDigitGrouping(bool grouping)
-{
-    if (d->readout.setDigitGrouping(grouping))
-        Q_EMIT digitGroupingChanged(grouping);
-}
-
-void XaQuorvsIndicator::setPrefixVisible(bool visible)
-{
-    if (d->readout.setPrefixVisible(visible))
-        Q_EMIT prefixVisibleChanged(visible);
-}
+void XaQuorvsIndicator::setDigitGrouping(bool grouping) { d->readout.setDigitGrouping(grouping); }
+void XaQuorvsIndicator::setPrefixVisible(bool visible) { d->readout.setPrefixVisible(visible); }
 
 void XaQuorvsIndicator::setValue(qint64 value)
 {
-    XaQuorvsReadout::Value v = valueOf(XaQuorvsReadout::Value::Integer);
-    v.integer = value;
-    d->readout.give(std::move(v));
+    d->readout.give(XaQuorvsReadout::Value::ofInteger(value));
 }
-
 void XaQuorvsIndicator::setUnsignedValue(quint64 value)
 {
-    XaQuorvsReadout::Value v = valueOf(XaQuorvsReadout::Value::Unsigned);
-    v.unsignedInteger = value;
-    d->readout.give(std::move(v));
+    d->readout.give(XaQuorvsReadout::Value::ofUnsigned(value));
 }
-
 void XaQuorvsIndicator::setValue(double value)
 {
-    // Every double is an 80-bit value; no long double on the way, whose
-    // format differs between platforms.
-    setValue(XaQuorvsConversion::fromDouble(value));
+    d->readout.give(XaQuorvsReadout::Value::ofDouble(value));
 }
-
 void XaQuorvsIndicator::setValue(long double value)
 {
     setValue(XaQuorvsExtended::fromLongDouble(value));
 }
-
 void XaQuorvsIndicator::setValue(const XaQuorvsExtended &value)
 {
-    XaQuorvsReadout::Value v = valueOf(XaQuorvsReadout::Value::Floating);
-    v.floating = value;
-    d->readout.give(std::move(v));
+    d->readout.give(XaQuorvsReadout::Value::ofFloating(value));
 }
-
 void XaQuorvsIndicator::setText(const QString &text)
 {
-    XaQuorvsReadout::Value v = valueOf(XaQuorvsReadout::Value::Text);
-    v.text = text;
-    d->readout.give(std::move(v));
+    d->readout.give(XaQuorvsReadout::Value::ofText(text));
 }
-
-void XaQuorvsIndicator::reset()
-{
-    d->readout.reset();
-}
-
-// ---------------------------------------------------------------------------
-// Refresh rate, states and limits
+void XaQuorvsIndicator::reset() { d->readout.reset(); }
 
 int XaQuorvsIndicator::maximumRefreshRate() const { return d->readout.maximumRefreshRate(); }
-
-void XaQuorvsIndicator::setMaximumRefreshRate(int rate)
-{
-    if (d->readout.setMaximumRefreshRate(rate))
-        Q_EMIT maximumRefreshRateChanged(maximumRefreshRate());
-}
-
+void XaQuorvsIndicator::setMaximumRefreshRate(int rate) { d->readout.setMaximumRefreshRate(rate); }
 int XaQuorvsIndicator::staleTimeout() const { return d->readout.staleTimeout(); }
-
 void XaQuorvsIndicator::setStaleTimeout(int milliseconds)
 {
-    if (d->readout.setStaleTimeout(milliseconds))
-        Q_EMIT staleTimeoutChanged(staleTimeout());
+    d->readout.setStaleTimeout(milliseconds);
 }
-
 bool XaQuorvsIndicator::isStale() const { return d->readout.isStale(); }
 bool XaQuorvsIndicator::isConnected() const { return d->readout.isConnected(); }
-
-void XaQuorvsIndicator::setConnected(bool connected)
-{
-    d->readout.setConnected(connected);
-}
-
+void XaQuorvsIndicator::setConnected(bool connected) { d->readout.setConnected(connected); }
 double XaQuorvsIndicator::lowLimit() const { return d->readout.lowLimit(); }
 double XaQuorvsIndicator::highLimit() const { return d->readout.highLimit(); }
-
-void XaQuorvsIndicator::setLowLimit(double limit)
-{
-    if (d->readout.setLowLimit(limit))
-        Q_EMIT lowLimitChanged(limit);
-}
-
-void XaQuorvsIndicator::setHighLimit(double limit)
-{
-    if (d->readout.setHighLimit(limit))
-        Q_EMIT highLimitChanged(limit);
-}
-
-void XaQuorvsIndicator::clearLimits()
-{
-    setLowLimit(std::numeric_limits<double>::quiet_NaN());
-    setHighLimit(std::numeric_limits<double>::quiet_NaN());
-}
-
+void XaQuorvsIndicator::setLowLimit(double limit) { d->readout.setLowLimit(limit); }
+void XaQuorvsIndicator::setHighLimit(double limit) { d->readout.setHighLimit(limit); }
+void XaQuorvsIndicator::clearLimits() { d->readout.clearLimits(); }
 QColor XaQuorvsIndicator::alarmTextColor() const { return d->readout.look().alarmText; }
 QColor XaQuorvsIndicator::alarmBackgroundColor() const
 {
     return d->readout.look().alarmBackground;
 }
-
 void XaQuorvsIndicator::setAlarmTextColor(const QColor &color)
 {
-    if (d->readout.setAlarmTextColor(color))
-        Q_EMIT alarmTextColorChanged(color);
+    d->readout.setAlarmTextColor(color);
 }
-
 void XaQuorvsIndicator::setAlarmBackgroundColor(const QColor &color)
 {
-    if (d->readout.setAlarmBackgroundColor(color))
-        Q_EMIT alarmBackgroundColorChanged(color);
+    d->readout.setAlarmBackgroundColor(color);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,10 +1,10 @@
 #include "XaQuorvsIndicator_p.h"
 
 #include "XaQuorvsFont_p.h"
-#include "XaQuorvsHost_p.h"
 
 #include <QAccessible>
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QColorDialog>
 #include <QGuiApplication>
@@ -12,7 +12,7 @@
 #include <QMenu>
 
 XaQuorvsIndicatorPrivate::XaQuorvsIndicatorPrivate(XaQuorvsIndicator *owner)
-    : q(owner), readout(this, XaQuorvsReadoutFont(owner->font()))
+    : q(owner), readout(this, XaQuorvsReadoutFont(XaQuorvsDefaultFont()))
 {
     createMenu();
 }
@@ -50,37 +50,165 @@ void XaQuorvsIndicatorPrivate::pictureDrawing()
         host->pictureDrawing();
 }
 
-void XaQuorvsIndicatorPrivate::pictureDrawn(const QString &line)
+void XaQuorvsIndicatorPrivate::pictureDrawn(const QRect &changed)
 {
-    q->update(readout.changedArea());
-    setAccessibleLine(line);
+    q->update(changed);
 }
 
-// The picture is drawn in paintEvent(), so a readout that is not painted
-// (hidden, minimised, scrolled out of view) is not drawn either. A host
-// reads the picture itself: every drawing is done at once for it.
-bool XaQuorvsIndicatorPrivate::drawsWhenShown() const
+void XaQuorvsIndicatorPrivate::changed(Change what)
 {
-    return host == nullptr;
+    using C = Change;
+    const XaQuorvsLook &look = readout.look();
+    switch (what) {
+    case C::Units:
+        Q_EMIT q->unitsChanged(readout.units());
+        break;
+    case C::TextColor:
+        Q_EMIT q->textColorChanged(look.text);
+        break;
+    case C::BackgroundColor:
+        Q_EMIT q->backgroundColorChanged(look.background);
+        break;
+    case C::FrameStyle:
+        Q_EMIT q->frameStyleChanged(q->frameStyle());
+        break;
+    case C::Radix:
+        Q_EMIT q->radixChanged(q->radix());
+        break;
+    case C::Kind:
+        Q_EMIT q->kindChanged(q->kind());
+        break;
+    case C::Notation:
+        Q_EMIT q->notationChanged(q->notation());
+        break;
+    case C::Decimals:
+        Q_EMIT q->decimalsChanged(q->decimals());
+        break;
+    case C::SignificantFigures:
+        Q_EMIT q->significantFiguresChanged(q->significantFigures());
+        break;
+    case C::DigitGrouping:
+        Q_EMIT q->digitGroupingChanged(readout.digitGrouping());
+        break;
+    case C::PrefixVisible:
+        Q_EMIT q->prefixVisibleChanged(readout.prefixVisible());
+        break;
+    case C::MaximumRefreshRate:
+        Q_EMIT q->maximumRefreshRateChanged(readout.maximumRefreshRate());
+        break;
+    case C::StaleTimeout:
+        Q_EMIT q->staleTimeoutChanged(readout.staleTimeout());
+        break;
+    case C::LowLimit:
+        Q_EMIT q->lowLimitChanged(readout.lowLimit());
+        break;
+    case C::HighLimit:
+        Q_EMIT q->highLimitChanged(readout.highLimit());
+        break;
+    case C::AlarmTextColor:
+        Q_EMIT q->alarmTextColorChanged(look.alarmText);
+        break;
+    case C::AlarmBackgroundColor:
+        Q_EMIT q->alarmBackgroundColorChanged(look.alarmBackground);
+        break;
+    case C::Text:
+        Q_EMIT q->textChanged(readout.text());
+        break;
+    case C::DisplayedValue:
+        Q_EMIT q->displayedValueChanged(readout.displayedValue());
+        break;
+    case C::Stale:
+        Q_EMIT q->staleChanged(readout.isStale());
+        break;
+    case C::Connected:
+        Q_EMIT q->connectedChanged(readout.isConnected());
+        break;
+    case C::States:
+        // Assistive technology hears that the description changed.
+        if (QAccessible::isActive()) {
+            QAccessibleEvent event(q, QAccessible::DescriptionChanged);
+            QAccessible::updateAccessibility(&event);
+        }
+        break;
+    }
 }
 
-void XaQuorvsIndicatorPrivate::shownTextChanged(const QString &text)
+// The new line is announced as a change of the text, and as a new name
+// where the line names the readout.
+void XaQuorvsIndicatorPrivate::spokenLineChanged(const QString &before)
 {
-    Q_EMIT q->textChanged(text);
-}
-
-void XaQuorvsIndicatorPrivate::shownValueChanged(const QString &value)
-{
-    Q_EMIT q->displayedValueChanged(value);
-}
-
-// A state began or ended: assistive technology is told.
-void XaQuorvsIndicatorPrivate::statesChanged()
-{
-    if (QAccessible::isActive()) {
-        QAccessibleEvent event(q, QAccessible::DescriptionChanged);
+    if (!QAccessible::isActive())
+        return;
+    const QString &line = readout.spokenLine();
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(q);
+    if (accessible && accessible->text(QAccessible::Name) == line) {
+        QAccessibleEvent event(q, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
+    QAccessibleTextUpdateEvent event(q, 0, before, line);
+    QAccessible::updateAccessibility(&event);
+}
+
+namespace {
+
+// Keeps the readouts' default as the font of their class for the life of
+// the application object. QApplication::setFont(font) without a class
+// clears every class's font: the readouts' default is set again as soon as
+// control returns to the event loop (the application hears of the new font
+// before Qt clears the class fonts), so that the application's font never
+// becomes theirs.
+class ClassFontKeeper final : public QObject
+{
+public:
+    explicit ClassFontKeeper(QCoreApplication *application) : QObject(application)
+    {
+        setDefault();
+        application->installEventFilter(this);
+    }
+
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == qApp && event->type() == QEvent::ApplicationFontChange)
+            QMetaObject::invokeMethod(this, &ClassFontKeeper::keep, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    static void setDefault()
+    {
+        QApplication::setFont(XaQuorvsDefaultFont(), "XaQuorvsIndicator");
+    }
+    // Where the class has no font of its own any more, Qt gives it the
+    // application's.
+    void keep()
+    {
+        if (QApplication::font("XaQuorvsIndicator") == QApplication::font())
+            setDefault();
+    }
+};
+
+} // namespace
+
+void XaQuorvsIndicatorPrivate::adoptClassFont()
+{
+    static QPointer<ClassFontKeeper> keeper;
+    if (qApp && !keeper)
+        keeper = new ClassFontKeeper(qApp);
+    // QWidget's constructor resolved the font before this widget was an
+    // XaQuorvsIndicator: resolved again, it takes the class's font, with
+    // whatever its parents or a style sheet set over it.
+    if (!q->testAttribute(Qt::WA_SetFont))
+        q->setFont(QFont());
+}
+
+void XaQuorvsIndicatorPrivate::setHost(XaQuorvsIndicatorHost *newHost)
+{
+    host = newHost;
+    if (!host)
+        return;
+    readout.setMaximumRefreshRate(0);
+    readout.forgetSize();
+    removeCopyItem();
 }
 
 // While the picture covers the whole widget, Qt need not paint the parent
@@ -91,25 +219,6 @@ void XaQuorvsIndicatorPrivate::updateOpaque()
     const QSizeF covered = readout.picture().image().deviceIndependentSize();
     q->setAttribute(Qt::WA_OpaquePaintEvent,
                     covered.width() >= q->width() && covered.height() >= q->height());
-}
-
-// The line, as a screen reader reads it; a new one is announced as a change
-// of the text, and as a new name where the line names the readout.
-void XaQuorvsIndicatorPrivate::setAccessibleLine(const QString &text)
-{
-    if (spoken == text)
-        return;
-    const QString before = spoken;
-    spoken = text;
-    if (!QAccessible::isActive())
-        return;
-    QAccessibleInterface *face = QAccessible::queryAccessibleInterface(q);
-    if (face && face->text(QAccessible::Name) == text) {
-        QAccessibleEvent event(q, QAccessible::NameChanged);
-        QAccessible::updateAccessibility(&event);
-    }
-    QAccessibleTextUpdateEvent event(q, 0, before, text);
-    QAccessible::updateAccessibility(&event);
 }
 
 // ---------------------------------------------------------------------------
@@ -214,15 +323,12 @@ void XaQuorvsIndicatorPrivate::menuItemClick(QObject *sender)
     const QColor chosen = pickColor(text ? readout.look().text : readout.look().background);
     if (!alive)
         return;
-    // Confirmed or not, the picture is drawn again.
+    // Confirmed or not, the picture is drawn again; a new colour is told
+    // by the readout, then as a choice of colours.
     const bool changed = text ? readout.setTextColor(chosen) : readout.setBackgroundColor(chosen);
     if (!changed) {
         readout.redraw();
         return;
     }
-    if (text)
-        Q_EMIT q->textColorChanged(chosen);
-    else
-        Q_EMIT q->backgroundColorChanged(chosen);
     Q_EMIT q->colorsChanged();
 }

@@ -8,7 +8,22 @@
 #include <QPointer>
 
 class QMenu;
-class XaQuorvsHost;
+
+// What a host that places the widget in a panel or a window of its own
+// hears of the picture, on the GUI thread, so that it can size its panel
+// and window with the picture before anything is painted.
+class XaQuorvsIndicatorHost
+{
+public:
+    // Around each change of the picture's size (logical pixels), and before
+    // each drawing.
+    virtual void pictureResizing() = 0;
+    virtual void pictureResized(const QSize &size) = 0;
+    virtual void pictureDrawing() = 0;
+
+protected:
+    ~XaQuorvsIndicatorHost() = default;
+};
 
 class XaQuorvsIndicatorPrivate final : public XaQuorvsReadoutFace
 {
@@ -26,11 +41,19 @@ public:
     void pictureResizing() override;
     void pictureResized(const QSize &size) override;
     void pictureDrawing() override;
-    void pictureDrawn(const QString &line) override;
-    void statesChanged() override;
-    bool drawsWhenShown() const override;
-    void shownTextChanged(const QString &text) override;
-    void shownValueChanged(const QString &value) override;
+    void pictureDrawn(const QRect &changed) override;
+    void changed(Change what) override;
+    void spokenLineChanged(const QString &before) override;
+    bool drawsWhenPainted() const override { return true; }
+
+    // The readouts' own default font as the font of the class
+    // XaQuorvsIndicator (QApplication::setFont(font, className)), set once
+    // per application object, and taken by this widget.
+    void adoptClassFont();
+    // The widget as a host's picture: it starts as a readout never sized,
+    // reports to host, and its menu has no copy item. The host must outlive
+    // the widget or leave it with a null host.
+    void setHost(XaQuorvsIndicatorHost *newHost);
 
     // Marks the widget opaque while its picture covers it.
     void updateOpaque();
@@ -39,23 +62,19 @@ public:
     void translateMenu();
     // The colour items' texts from now on, whatever the language.
     void keepMenuTexts(const QString &textColour, const QString &background);
-    // The line as assistive technology reads it: the last one drawn.
-    const QString &spokenLine() const { return spoken; }
+    // A colour item (tag 1 or 2) or the copy item (3), as if chosen.
     void menuItemClick(QObject *sender);
-    // Drops the copy item and its shortcut.
-    void removeCopyItem();
     void copyLine() const;
 
     XaQuorvsIndicator *const q;
     XaQuorvsReadout readout;
     QPointer<QMenu> menu;
-    XaQuorvsHost *host = nullptr;
 
 private:
     void createMenu();
-    void setAccessibleLine(const QString &text);
+    void removeCopyItem();
     QColor pickColor(const QColor &colour);
 
-    QString spoken;
+    XaQuorvsIndicatorHost *host = nullptr;
     bool menuTextsKept = false;
 };

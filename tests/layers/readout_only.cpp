@@ -14,10 +14,10 @@ struct Face final : XaQuorvsReadoutFace
 {
     qreal devicePixelRatio() const override { return 1; }
     void pictureResized(const QSize &size) override { resized = size; }
-    void pictureDrawn(const QString &line) override { drawn = line; }
+    void pictureDrawn(const QRect &) override {}
+    void changed(Change) override {}
 
     QSize resized;
-    QString drawn;
 };
 
 } // namespace
@@ -30,15 +30,12 @@ int main(int argc, char **argv)
     readout.clearLineNow();
     readout.setMaximumRefreshRate(0);
     readout.setUnits(QStringLiteral("V"));
-    XaQuorvsReadout::Value value;
-    value.type = XaQuorvsReadout::Value::Integer;
-    value.integer = 12;
-    readout.give(value);
+    readout.give(XaQuorvsReadout::Value::ofInteger(12));
     const QImage &picture = readout.picture().image();
-    if (readout.text() != QLatin1String("dec : 12 V") || face.drawn != readout.text()
+    if (readout.text() != QLatin1String("dec : 12 V") || readout.spokenLine() != readout.text()
         || face.resized != readout.pictureSize() || picture.isNull()
         || picture.deviceIndependentSize().toSize() != readout.pictureSize()) {
-        std::printf("%s, drawn %s\n", qPrintable(readout.text()), qPrintable(face.drawn));
+        std::printf("%s, drawn %s\n", qPrintable(readout.text()), qPrintable(readout.spokenLine()));
         return 1;
     }
     return 0;
