@@ -4,10 +4,13 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <XaQuorvs03.h>
 #include <XaQuorvsFont_p.h>
 #include <XaQuorvsIndicator_p.h>
 #include <XaQuorvsIndicator.h>
 #include <XaQuorvsRoutines.h>
+
+#include "indicatorfixture.h"
 
 namespace {
 
@@ -77,6 +80,8 @@ private slots:
     void pictureScalesWithTheFont();
     void newFontKeepsTheValue();
     void fontFromStyleSheetAndParent();
+    void untouchedFontIsTheDrawnFont();
+    void originalIndicatorKeepsItsFont();
 };
 
 // The font as set on the readout → the font it draws in, and the picture's
@@ -209,6 +214,64 @@ void FontTest::fontFromStyleSheetAndParent()
     QCOMPARE(XaQuorvsIndicatorPrivate::get(readout)->readout.font(), XaQuorvsDrawingFont());
     QCOMPARE(readout->sizeHint(), normal);
     QApplication::setFont(application);
+}
+
+// An untouched readout's font() is the font it draws: Tahoma, 14 points,
+// also inside a parent that sets nothing, and the readout draws exactly the
+// drawing font's picture.
+void FontTest::untouchedFontIsTheDrawnFont()
+{
+    QWidget parent;
+    XaQuorvsIndicator readout(&parent);
+    QCOMPARE(readout.font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(readout.font().pointSize(), 14);
+    QCOMPARE(XaQuorvsIndicatorPrivate::get(&readout)->readout.font(), XaQuorvsDrawingFont());
+    readout.setMaximumRefreshRate(0);
+    readout.setValue(1234);
+    const QFont drawing = XaQuorvsDrawingFont();
+    const Layout layout = expectedLayout(drawing, readout.text());
+    QCOMPARE(picture(readout), expectedPicture(readout, drawing, layout));
+
+    // Made inside a parent whose font is set already: it reports and draws
+    // that font.
+    QFont parentFont(QStringLiteral("DejaVu Sans"));
+    parentFont.setPixelSize(30);
+    parent.setFont(parentFont);
+    XaQuorvsIndicator inside(&parent);
+    QCOMPARE(inside.font().pixelSize(), 30);
+    QCOMPARE(XaQuorvsIndicatorPrivate::get(&inside)->readout.font().pixelSize(), 30);
+    QCOMPARE(XaQuorvsIndicatorPrivate::get(&inside)->readout.font().family(),
+             QStringLiteral("DejaVu Sans"));
+}
+
+// The original indicator draws in its fixed font whatever the font of the
+// windows around its panel: the same pixels in a form with a small font of
+// its own as in a plain one.
+void FontTest::originalIndicatorKeepsItsFont()
+{
+    QImage plainPicture;
+    QImage formPicture;
+    for (const bool ownFont : {false, true}) {
+        // As the demonstration's form does: its font set once its panel is
+        // there, the indicator made before the form is shown.
+        QWidget form;
+        auto *panel = new QFrame(&form);
+        if (ownFont) {
+            QFont small(QStringLiteral("Tahoma"));
+            small.setPixelSize(10);
+            form.setFont(small);
+        }
+        IndicatorPtr indicator(TXaQuorvs::CreateInPanel(panel));
+        form.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&form));
+        QString out;
+        indicator->ShowInteger(0, out, 1234);
+        (ownFont ? formPicture : plainPicture) = indicator->Picture();
+        QCOMPARE(indicator->DrawingFont(), XaQuorvsDrawingFont());
+    }
+    QVERIFY(!plainPicture.isNull());
+    QCOMPARE(formPicture.size(), plainPicture.size());
+    QCOMPARE(formPicture, plainPicture);
 }
 
 QTEST_MAIN(FontTest)

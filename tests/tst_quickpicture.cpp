@@ -1,11 +1,16 @@
 // The Qt Quick item shows the same pixels as the widget for the same values
-// and settings (software backend, device pixel ratio 1).
+// and settings (software backend, device pixel ratio 1), and tells a screen
+// reader the same, and reports the same font, settings out of range
+// ignored alike.
+#include <QAccessible>
 #include <QQuickWindow>
 #include <QtTest>
 
 #include <XaQuorvsIndicator.h>
+#include <XaQuorvsIndicator_p.h>
 #include <XaQuorvsQuickIndicator.h>
 
+#include <functional>
 #include <limits>
 
 namespace {
@@ -31,7 +36,22 @@ class QuickPictureTest : public QObject
 private slots:
     void samePixelsAsWidget_data();
     void samePixelsAsWidget();
+    void sameForScreenReaders_data();
+    void sameForScreenReaders();
+    void sameFont();
+    void outOfRangeIgnored_data();
+    void outOfRangeIgnored();
 };
+
+namespace {
+
+QString accessibleText(QObject *object, QAccessible::Text text)
+{
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(object);
+    return accessible ? accessible->text(text) : QStringLiteral("<none>");
+}
+
+} // namespace
 
 void QuickPictureTest::samePixelsAsWidget_data()
 {
@@ -111,6 +131,126 @@ void QuickPictureTest::samePixelsAsWidget()
     QCOMPARE(scene.devicePixelRatio(), 1.0);
     const QImage shown = scene.copy(QRect(QPoint(7, 5), expected.size()));
     QCOMPARE(shown, expected);
+}
+
+// Both faces read the same line and description for the same state: after
+// a reset, and with a value whose drawing waits for the next refresh period
+// (the line read is the line drawn).
+void QuickPictureTest::sameForScreenReaders_data()
+{
+    using Step = std::function<void(XaQuorvsIndicator &, XaQuorvsQuickIndicator &)>;
+    QTest::addColumn<Step>("step");
+    QTest::addColumn<QString>("value");
+    QTest::newRow("reset") << Step([](XaQuorvsIndicator &w, XaQuorvsQuickIndicator &i) {
+        w.setValue(qint64(7));
+        i.setValue(qint64(7));
+        w.reset();
+        i.reset();
+    }) << QString();
+    QTest::newRow("within the refresh period")
+        << Step([](XaQuorvsIndicator &w, XaQuorvsQuickIndicator &i) {
+               // Both drawn, then idle for longer than a period: the next
+               // value is drawn at once, the one after it waits.
+               w.setValue(qint64(1));
+               i.setValue(qint64(1));
+               QTest::qWait(250);
+               w.setValue(qint64(7));
+               i.setValue(qint64(7));
+               w.setValue(qint64(8));
+               i.setValue(qint64(8));
+           })
+        << QStringLiteral("dec : 7 V");
+    QTest::newRow("above the limit, disconnected")
+        << Step([](XaQuorvsIndicator &w, XaQuorvsQuickIndicator &i) {
+               w.setHighLimit(5);
+               i.setHighLimit(5);
+               w.setValue(qint64(7));
+               i.setValue(qint64(7));
+               w.setConnected(false);
+               i.setConnected(false);
+           })
+        << QStringLiteral("dec : 7 V");
+}
+
+void QuickPictureTest::sameForScreenReaders()
+{
+    using Step = std::function<void(XaQuorvsIndicator &, XaQuorvsQuickIndicator &)>;
+    QFETCH(Step, step);
+    QFETCH(QString, value);
+
+    XaQuorvsIndicator widget;
+    widget.setUnits(QStringLiteral("V"));
+    QQuickWindow window;
+    auto *item = new XaQuorvsQuickIndicator(window.contentItem());
+    item->setUnits(QStringLiteral("V"));
+    step(widget, *item);
+
+    // The line read right away (within the period of the last drawing), or
+    // once drawn.
+    QTRY_COMPARE(accessibleText(&widget, QAccessible::Value), value);
+    QTRY_COMPARE(accessibleText(item, QAccessible::Value), value);
+    QCOMPARE(accessibleText(item, QAccessible::Description),
+             accessibleText(&widget, QAccessible::Description));
+}
+
+// An untouched readout reports the font it draws, Tahoma 14 points, in both
+// faces; doubling its point size doubles the text's height.
+void QuickPictureTest::sameFont()
+{
+    XaQuorvsIndicator widget;
+    XaQuorvsQuickIndicator item;
+    QCOMPARE(widget.font().family(), QStringLiteral("Tahoma"));
+    QCOMPARE(widget.font().pointSize(), 14);
+    QCOMPARE(item.font().family(), widget.font().family());
+    QCOMPARE(item.font().pointSize(), widget.font().pointSize());
+
+    const auto textHeight = [&widget] {
+        return QFontMetrics(XaQuorvsIndicatorPrivate::get(&widget)->readout.font()).height();
+    };
+    const int height = textHeight();
+    QFont doubled = widget.font();
+    doubled.setPointSize(2 * doubled.pointSize());
+    widget.setFont(doubled);
+    QVERIFY2(qAbs(textHeight() - 2 * height) <= 2,
+             qPrintable(QStringLiteral("%1 -> %2").arg(height).arg(textHeight())));
+    widget.setText(QStringLiteral("H"));
+    item.setFont(doubled);
+    item.setText(QStringLiteral("H"));
+    QCOMPARE(item.implicitHeight(), qreal(widget.sizeHint().height()));
+}
+
+// A value out of an enum's range, set through either face, is ignored: the
+// property keeps its value and nothing is announced.
+void QuickPictureTest::outOfRangeIgnored_data()
+{
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<int>("value");
+    QTest::newRow("radix 256") << QByteArray("radix") << 256;
+    QTest::newRow("radix -1") << QByteArray("radix") << -1;
+    QTest::newRow("frame style 256") << QByteArray("frameStyle") << 256;
+    QTest::newRow("frame style 3") << QByteArray("frameStyle") << 3;
+    QTest::newRow("kind 7") << QByteArray("kind") << 7;
+    QTest::newRow("kind -1") << QByteArray("kind") << -1;
+    QTest::newRow("notation 5") << QByteArray("notation") << 5;
+}
+
+void QuickPictureTest::outOfRangeIgnored()
+{
+    QFETCH(QByteArray, name);
+    QFETCH(int, value);
+
+    XaQuorvsIndicator widget;
+    XaQuorvsQuickIndicator item;
+    for (QObject *face : {static_cast<QObject *>(&widget), static_cast<QObject *>(&item)}) {
+        const QMetaProperty property =
+            face->metaObject()->property(face->metaObject()->indexOfProperty(name));
+        QVERIFY(property.isValid());
+        const int before = property.read(face).toInt();
+        QSignalSpy spy(face, property.notifySignal());
+        property.write(face, value);
+        QCOMPARE(property.read(face).toInt(), before);
+        QCOMPARE(spy.count(), 0);
+    }
 }
 
 int main(int argc, char *argv[])

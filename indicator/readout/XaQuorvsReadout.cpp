@@ -626,7 +626,8 @@ void XaQuorvsReadout::drawNow(bool whole)
     else
         clock->stopWaiting(this);
     face->pictureDrawn(lastChange);
-    // The blank of an empty readout is no line to read.
+    // A screen reader reads what the picture shows, so it hears at most one
+    // change a refresh period; the blank of an empty readout is no line.
     const QString &read = line == QLatin1String(" ") ? QString() : line;
     if (read != spoken) {
         const QString before = std::exchange(spoken, read);

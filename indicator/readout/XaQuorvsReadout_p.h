@@ -176,9 +176,9 @@ public:
     // What a screen reader says of the readout beyond its line: the
     // description the application gave (own), and the states.
     QString accessibleDescription(const QString &own) const;
-    // The line a screen reader reads: the line drawn last, and empty for
-    // the blank of an empty readout. It changes at the pace of the
-    // drawings, never faster than the picture.
+    // The line a screen reader reads: the line drawn last (at most one
+    // refresh period behind text()), and empty for the blank of an empty
+    // readout.
     const QString &spokenLine() const { return spoken; }
 
     // The line shown, with and without the unit suffix; empty after reset().

@@ -23,6 +23,9 @@ XaQuorvsIndicator::XaQuorvsIndicator(QWidget *parent)
     // The picture is never scaled: no layout squeezes or stretches it.
     setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     d->adoptClassFont();
+    // Whatever font the widget has by now (its class's, a parent's), the
+    // readout draws in it.
+    d->readout.setFont(XaQuorvsReadoutFont(font()));
     d->readout.clearLineNow();
 }
 

@@ -173,17 +173,18 @@ public:
         return false;
     }
 
-private:
-    static void setDefault()
-    {
-        QApplication::setFont(XaQuorvsDefaultFont(), "XaQuorvsIndicator");
-    }
     // Where the class has no font of its own any more, Qt gives it the
     // application's.
     void keep()
     {
         if (QApplication::font("XaQuorvsIndicator") == QApplication::font())
             setDefault();
+    }
+
+private:
+    static void setDefault()
+    {
+        QApplication::setFont(XaQuorvsDefaultFont(), "XaQuorvsIndicator");
     }
 };
 
@@ -194,6 +195,8 @@ void XaQuorvsIndicatorPrivate::adoptClassFont()
     static QPointer<ClassFontKeeper> keeper;
     if (qApp && !keeper)
         keeper = new ClassFontKeeper(qApp);
+    else if (keeper)
+        keeper->keep();   // before the event loop took up a new application font
     // QWidget's constructor resolved the font before this widget was an
     // XaQuorvsIndicator: resolved again, it takes the class's font, with
     // whatever its parents or a style sheet set over it.
