@@ -51,7 +51,7 @@ list(REMOVE_DUPLICATES CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS)
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-set(summary "Qt 6 readout of a value and its unit, for Widgets and Qt Quick")
+set(summary "Qt 6 readout of a value and its unit")
 string(CONCAT about
     "XaQuorvs is a readout for Qt 6: one line of text, a value and its unit,\n"
     "in a fixed font, in decimal, hexadecimal or groups of four bits, for\n"
