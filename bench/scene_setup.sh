@@ -1,12 +1,12 @@
 # Sourced by the live-scene scripts (bench/live_scene.sh, bench/quick_scene.sh)
-# with the program's target in $target: builds it in Release in build/bench
-# (as scripts/bench does) and starts a private Xvfb server, with its display
+# with the program's name in $target: builds it (the target xaquorvs_$target)
+# in Release in build/bench (as scripts/bench does) and starts a private Xvfb server, with its display
 # number chosen by the server itself, and openbox, both stopped on exit. Sets
 # $program and $work (a temporary folder, removed on exit).
 scripts/deps libbenchmark-dev xvfb openbox
 cmake -S . -B build/bench -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DXAQUORVS_BUILD_TESTS=OFF -DXAQUORVS_BUILD_BENCH=ON >/dev/null
-cmake --build build/bench --target "$target" >/dev/null
+cmake --build build/bench --target "xaquorvs_$target" >/dev/null
 program=build/bench/bench/$target
 
 work=$(mktemp -d)

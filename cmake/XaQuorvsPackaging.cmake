@@ -1,16 +1,19 @@
 # Debian packages of the install components, made by CPack's DEB generator
 # from a shared-library build with the install prefix /usr (scripts/package):
 #
-#   libxaquorvs<major>        component library: the shared library
+#   libxaquorvs<major>        component library: the shared libraries of the
+#                             readout core and the widget (libxaquorvs-text,
+#                             -channel, -readout and libxaquorvs itself)
 #   libxaquorvs-dev           component development: headers, .so link, CMake
 #                             package, pkg-config file
-#   qml6-module-xaquorvs      component quick: the QML module and its library
+#   qml6-module-xaquorvs      component quick: the QML module and its library,
+#                             on the core of libxaquorvs<major>
 #   xaquorvs-designer-plugin  component designer: the Qt Designer plugin
 #   xaquorvs-demo             component demo: the demonstration program
 #
 # Dependencies on other packages come from dpkg-shlibdeps; those between
 # these packages are exact versions.
-get_target_property(indicator_type indicator TYPE)
+get_target_property(indicator_type xaquorvs TYPE)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME xaquorvs)
@@ -28,29 +31,34 @@ set(CPACK_DEBIAN_PACKAGE_GENERATE_SHLIBS_POLICY ">=")
 # A package needs the others it names in CPACK_COMPONENT_<name>_DEPENDS, in
 # the same version.
 set(CPACK_DEBIAN_ENABLE_COMPONENT_DEPENDS ON)
-# The plugin links the library of this build, which is in no installed
-# package yet: dpkg-shlibdeps finds it here, and the dependency on its
-# package is given below.
-get_target_property(indicator_dir indicator LIBRARY_OUTPUT_DIRECTORY)
-if(NOT indicator_dir)
-    get_target_property(indicator_dir indicator BINARY_DIR)
-endif()
-set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${indicator_dir})
-# The same for the QML plugin, which links the module's library.
+# The libraries link each other, and the plugins and the demonstration link
+# them, all of this build and in no installed package yet: dpkg-shlibdeps
+# finds them here, and the dependencies between the packages are given below.
+get_property(library_targets GLOBAL PROPERTY XAQUORVS_LIBRARY_TARGETS)
 if(TARGET xaquorvs_quick)
-    get_target_property(quick_dir xaquorvs_quick BINARY_DIR)
-    list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${quick_dir})
+    list(APPEND library_targets xaquorvs_quick)
 endif()
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS "")
+foreach(library IN LISTS library_targets)
+    get_target_property(library_dir ${library} LIBRARY_OUTPUT_DIRECTORY)
+    if(NOT library_dir)
+        get_target_property(library_dir ${library} BINARY_DIR)
+    endif()
+    list(APPEND CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS ${library_dir})
+endforeach()
+list(REMOVE_DUPLICATES CPACK_DEBIAN_PACKAGE_SHLIBDEPS_PRIVATE_DIRS)
 # Directories in the packages as Debian has them, whatever the umask.
 set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
-set(summary "Qt 6 readout widget for a value and its unit")
+set(summary "Qt 6 readout of a value and its unit")
 string(CONCAT about
-    "XaQuorvs is a small Qt 6 Widgets library: a readout that shows one line\n"
-    "of text, a value and its unit, in a fixed font, in decimal, hexadecimal\n"
-    "or groups of four bits. It goes into layouts and Qt Designer forms, and\n"
-    "may be fed from any thread.")
+    "XaQuorvs is a readout for Qt 6: one line of text, a value and its unit,\n"
+    "in a fixed font, in decimal, hexadecimal or groups of four bits, for\n"
+    "instrument, laboratory and control screens. It comes as a Qt Widgets\n"
+    "widget, as the QML type Indicator for Qt Quick, with an original\n"
+    "component API and a Python module, on one readout core that may be fed\n"
+    "from any thread.")
 
 set(CPACK_COMPONENTS_ALL development)
 set(CPACK_DEBIAN_DEVELOPMENT_PACKAGE_NAME libxaquorvs-dev)
@@ -65,8 +73,9 @@ if(indicator_type STREQUAL "SHARED_LIBRARY")
     list(APPEND CPACK_COMPONENTS_ALL library)
     set(CPACK_DEBIAN_LIBRARY_PACKAGE_NAME libxaquorvs${PROJECT_VERSION_MAJOR})
     set(CPACK_DEBIAN_LIBRARY_PACKAGE_SECTION libs)
-    string(CONCAT CPACK_DEBIAN_LIBRARY_DESCRIPTION "${summary} - library\n${about}\n.\n"
-        "This package has the shared library.")
+    string(CONCAT CPACK_DEBIAN_LIBRARY_DESCRIPTION "${summary} - libraries\n${about}\n.\n"
+        "This package has the shared libraries: the readout core in layers\n"
+        "(texts, channels, readout) and the widget with the original API.")
     set(CPACK_COMPONENT_DEVELOPMENT_DEPENDS library)
     # dpkg's trigger runs ldconfig once after the installation.
     file(WRITE ${PROJECT_BINARY_DIR}/debian/triggers "activate-noawait ldconfig\n")
@@ -80,6 +89,8 @@ if(TARGET xaquorvs_quick AND indicator_type STREQUAL "SHARED_LIBRARY")
         "This package has the QML module XaQuorvs with the type Indicator, the\n"
         "same readout in Qt Quick, and its library.")
     list(APPEND CPACK_COMPONENT_DEVELOPMENT_DEPENDS quick)
+    # Its library links the readout core of the library package.
+    set(CPACK_COMPONENT_QUICK_DEPENDS library)
     # Its shared library too: dpkg's trigger runs ldconfig after installation.
     set(CPACK_DEBIAN_QUICK_PACKAGE_CONTROL_EXTRA ${PROJECT_BINARY_DIR}/debian/triggers)
     # The CMake package asks for Qt Quick's development files where the
@@ -98,13 +109,17 @@ if(TARGET xaquorvs_designer)
         set(CPACK_COMPONENT_DESIGNER_DEPENDS library)
     endif()
 endif()
-if(TARGET XaQuorv)
+if(TARGET xaquorvs_demo)
     list(APPEND CPACK_COMPONENTS_ALL demo)
     set(CPACK_DEBIAN_DEMO_PACKAGE_NAME xaquorvs-demo)
     set(CPACK_DEBIAN_DEMO_PACKAGE_SECTION x11)
     string(CONCAT CPACK_DEBIAN_DEMO_DESCRIPTION "${summary} - demonstration\n${about}\n.\n"
         "This package has the demonstration program XaQuorv: two indicators and\n"
         "a counter shown in them by type and radix.")
+    # It links the shared library of this build.
+    if(indicator_type STREQUAL "SHARED_LIBRARY")
+        set(CPACK_COMPONENT_DEMO_DEPENDS library)
+    endif()
 endif()
 
 # Each package carries the licence as its copyright file and a changelog, in
@@ -129,7 +144,7 @@ foreach(component IN LISTS CPACK_COMPONENTS_ALL)
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/doc/${package}
         COMPONENT ${component} EXCLUDE_FROM_ALL)
 endforeach()
-if(TARGET XaQuorv)
+if(TARGET xaquorvs_demo)
     file(COPY_FILE ${PROJECT_SOURCE_DIR}/docs/XaQuorv.1 ${PROJECT_BINARY_DIR}/debian/XaQuorv.1)
     execute_process(COMMAND gzip -9nf ${PROJECT_BINARY_DIR}/debian/XaQuorv.1
         COMMAND_ERROR_IS_FATAL ANY)

@@ -1,12 +1,12 @@
-"""Build of the xaquorvs module against the indicator library of this
-repository's CMake build.
+"""Build of the xaquorvs module against the indicator libraries of this
+repository's CMake build (the widget's library and the layers under it).
 
-The library, its include directories and its definitions are read from the
+The libraries, their include directories and definitions are read from the
 file xaquorvs-python.json that every CMake build of this repository writes.
 XAQUORVS_BUILD_DIR names an existing build to use (absolute, or relative to
 the repository's top directory); without it, the library is built in
-build/python of the repository. Either way the library target is brought up
-to date first.
+build/python of the repository. Either way the library target (xaquorvs, with
+the layers it links) is brought up to date first.
 """
 
 import json
@@ -39,13 +39,15 @@ class XaQuorvsProject(PyQtProject):
         bindings = self.bindings['xaquorvs']
         bindings.include_dirs.extend(d for d in library['include_dirs'] if d)
         bindings.define_macros.extend(d for d in library['defines'] if d)
-        path = library['library']
-        # The full path, after the module's own objects, picks exactly this
-        # build's library whether it is static or shared.
-        bindings.builder_settings.append('LIBS += {}'.format(path))
+        # The full paths, after the module's own objects and from the top
+        # layer down, pick exactly this build's libraries whether they are
+        # static or shared.
+        paths = library['libraries']
+        bindings.builder_settings.append('LIBS += {}'.format(' '.join(paths)))
         if library['type'] == 'SHARED_LIBRARY':
-            bindings.builder_settings.append(
-                'QMAKE_RPATHDIR += {}'.format(os.path.dirname(path)))
+            for directory in sorted({os.path.dirname(p) for p in paths}):
+                bindings.builder_settings.append(
+                    'QMAKE_RPATHDIR += {}'.format(directory))
 
     def _built_library(self):
         repository = os.path.dirname(self.root_dir)
@@ -65,7 +67,7 @@ class XaQuorvsProject(PyQtProject):
             raise UserException(
                 "{} is not a configured CMake build of XaQuorvs (no "
                 "xaquorvs-python.json)".format(build_dir))
-        self._run(['cmake', '--build', build_dir, '--target', 'indicator'])
+        self._run(['cmake', '--build', build_dir, '--target', 'xaquorvs'])
         with open(description, encoding='utf-8') as f:
             return json.load(f)
 

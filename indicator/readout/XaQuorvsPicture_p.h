@@ -4,6 +4,8 @@
 // Not installed.
 #pragma once
 
+#include "xaquorvs_export.h"
+
 #include "XaQuorvsBitmap_p.h"
 #include "XaQuorvsReadoutTypes.h"
 
@@ -32,7 +34,7 @@ struct XaQuorvsLook
     bool connected = true;
 };
 
-class XaQuorvsPicture
+class XAQUORVS_EXPORT XaQuorvsPicture
 {
 public:
     // In the drawing font (XaQuorvsDrawingFont): content sizes are at least

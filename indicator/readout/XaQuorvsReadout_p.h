@@ -83,7 +83,7 @@ protected:
     ~XaQuorvsReadoutFace() = default;
 };
 
-class XaQuorvsReadout : public QObject
+class XAQUORVS_EXPORT XaQuorvsReadout : public QObject
 {
     Q_OBJECT
 

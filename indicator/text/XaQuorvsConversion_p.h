@@ -24,10 +24,10 @@ XaQuorvsExtended fromBinary128(quint64 high, quint64 low);
 XaQuorvsExtended fromArithmetic(long double value);
 
 // A double, exactly: fromBinary64 of its bits.
-XaQuorvsExtended fromDouble(double value);
+XAQUORVS_EXPORT XaQuorvsExtended fromDouble(double value);
 
 // An integer, exactly: every 64-bit integer is an 80-bit value.
-XaQuorvsExtended fromInteger(qint64 value);
-XaQuorvsExtended fromUnsigned(quint64 value, bool negative = false);
+XAQUORVS_EXPORT XaQuorvsExtended fromInteger(qint64 value);
+XAQUORVS_EXPORT XaQuorvsExtended fromUnsigned(quint64 value, bool negative = false);
 
 } // namespace XaQuorvsConversion

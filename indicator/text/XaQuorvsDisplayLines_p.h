@@ -62,16 +62,16 @@ constexpr XaQuorvs::Kind KindOf(DisplayMode mode)
 }
 
 // The range and width of an integer display mode; nullptr for the others.
-const IntegerKind *IntegerKindOf(DisplayMode mode);
+XAQUORVS_EXPORT const IntegerKind *IntegerKindOf(DisplayMode mode);
 
 // The text and the unit suffix, with exactly one blank between them; the
 // text alone when there is no suffix.
-QString WithUnits(const QString &text, const QString &units);
+XAQUORVS_EXPORT QString WithUnits(const QString &text, const QString &units);
 // FormatInteger, with "error" in out when building the text fails.
-void IntegerDisplay(const IntegerKind &kind, quint8 radix, qint64 value, QString &out);
+XAQUORVS_EXPORT void IntegerDisplay(const IntegerKind &kind, quint8 radix, qint64 value, QString &out);
 // "dec : " and the general floating-point format, with the decimal
 // separator of the user's regional settings.
-QString FloatingDisplay(const XaQuorvsExtended &value);
+XAQUORVS_EXPORT QString FloatingDisplay(const XaQuorvsExtended &value);
 
 // The floating-point display in a notation, with the separators of the
 // user's regional settings: `displayed` is "dec : ", the number and, after a
@@ -82,10 +82,10 @@ struct DisplayLines
     QString displayed;
     QString line;
 };
-DisplayLines FloatingDisplay(const XaQuorvsExtended &value, const NumberFormat &format,
+XAQUORVS_EXPORT DisplayLines FloatingDisplay(const XaQuorvsExtended &value, const NumberFormat &format,
                              const QString &units);
 // The same, of a value already read.
-DisplayLines FloatingDisplay(const Reading &reading, const NumberFormat &format,
+XAQUORVS_EXPORT DisplayLines FloatingDisplay(const Reading &reading, const NumberFormat &format,
                              const QString &units);
 
 } // namespace XaQuorvsText

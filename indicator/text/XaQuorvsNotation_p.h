@@ -2,6 +2,8 @@
 // format, and figure grouping of decimal integers. Not installed.
 #pragma once
 
+#include "xaquorvs_export.h"
+
 #include <QString>
 
 #include "XaQuorvsGeneralFormat_p.h"
@@ -58,6 +60,6 @@ FormattedNumber FormatNumber(const Reading &reading, const NumberFormat &format,
 
 // Every run of figures 0-9 in text, in groups of three from its right end
 // with the separator between them: "dec : -1234567" -> "dec : -1,234,567".
-QString GroupFigures(const QString &text, const QString &separator);
+XAQUORVS_EXPORT QString GroupFigures(const QString &text, const QString &separator);
 
 } // namespace XaQuorvsText

@@ -19,11 +19,11 @@ struct Reading
     quint64 significand = 0;
     int power = 0;
 };
-Reading Read(const XaQuorvsExtended &value);
+XAQUORVS_EXPORT Reading Read(const XaQuorvsExtended &value);
 
 // -1, 0 or 1 as a is below, equal to or above b, exactly; 2 when either is
 // not a number. Zeros of either sign are equal.
-int Compare(const Reading &a, const Reading &b);
+XAQUORVS_EXPORT int Compare(const Reading &a, const Reading &b);
 
 // "INF", "-INF" or "NAN" for an infinite value or a NaN.
 QString NonFiniteText(const Reading &reading);

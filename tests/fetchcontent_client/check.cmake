@@ -19,12 +19,12 @@ execute_process(COMMAND ${CMAKE_COMMAND} -S ${client_dir} -B ${build} ${generato
 # What the build system knows of, before the build.
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --target help
                 OUTPUT_VARIABLE targets COMMAND_ERROR_IS_FATAL ANY)
-set(unwanted "tst_[a-z]+|leakcheck_demo|demo_form|XaQuorv[:\n]|xaquorvs_designer|bench_|live_scene")
+set(unwanted "tst_[a-z]+|leakcheck_demo|demo_form|xaquorvs_demo|XaQuorv[:\n]|xaquorvs_designer|bench_|live_scene|one_core")
 if(targets MATCHES "(${unwanted})")
     message(FATAL_ERROR "the client's build has the target ${CMAKE_MATCH_1}")
 endif()
-if(NOT targets MATCHES "indicator")
-    message(FATAL_ERROR "the client's build has no indicator target:\n${targets}")
+if(NOT targets MATCHES "(^|\n)xaquorvs: ")
+    message(FATAL_ERROR "the client's build has no library target xaquorvs:\n${targets}")
 endif()
 execute_process(COMMAND ${CMAKE_COMMAND} --build ${build} --parallel 2
                 COMMAND_ERROR_IS_FATAL ANY)

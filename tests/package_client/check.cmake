@@ -35,6 +35,14 @@ execute_process(COMMAND ${WORK_DIR}/client/client COMMAND_ERROR_IS_FATAL ANY)
 if(INSTALLED)
     execute_process(COMMAND ${WORK_DIR}/client/designer_plugin COMMAND_ERROR_IS_FATAL ANY)
 endif()
+# Both faces in one program hold one readout core.
+if(EXISTS ${WORK_DIR}/client/one_core)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env QT_QPA_PLATFORM=offscreen
+                            QT_QUICK_BACKEND=software ${WORK_DIR}/client/one_core
+                    COMMAND_ERROR_IS_FATAL ANY)
+elseif(QUICK_EXAMPLE)
+    message(FATAL_ERROR "the client has no program one_core, though the package has XaQuorvs::quick")
+endif()
 
 # Qt Designer finds the plugin in Qt's plugin folder under the prefix.
 if(DESIGNER_PLUGIN AND NOT EXISTS ${WORK_DIR}/prefix/${DESIGNER_PLUGIN})
