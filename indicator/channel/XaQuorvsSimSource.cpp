@@ -29,13 +29,13 @@ enum class Function { Sine, Ramp, Counter, Random };
 struct ValueType
 {
     const char *name;
-    int bits;       // 0: float64
+    int bits; // 0: float64
     bool isSigned;
 };
 
 const ValueType valueTypes[] = {
-    {"int16", 16, true},  {"uint16", 16, false}, {"int32", 32, true},
-    {"uint32", 32, false}, {"int64", 64, true},  {"float64", 0, true},
+    {"int16", 16, true},   {"uint16", 16, false}, {"int32", 32, true},
+    {"uint32", 32, false}, {"int64", 64, true},   {"float64", 0, true},
 };
 
 struct Parameters
@@ -97,10 +97,9 @@ QString parse(const QUrl &url, Parameters *parameters)
             if (error.isEmpty() && !(parameters->rate > 0))
                 error = QStringLiteral("sim: rate must be greater than 0");
         } else if (name == QLatin1String("type")) {
-            const auto found = std::find_if(std::begin(valueTypes), std::end(valueTypes),
-                                            [&](const ValueType &type) {
-                                                return text == QLatin1String(type.name);
-                                            });
+            const auto found = std::find_if(
+                std::begin(valueTypes), std::end(valueTypes),
+                [&](const ValueType &type) { return text == QLatin1String(type.name); });
             if (found == std::end(valueTypes))
                 error = QStringLiteral("sim: unknown type \"%1\"").arg(text);
             else
@@ -399,8 +398,9 @@ private:
 
 } // namespace
 
-std::unique_ptr<XaQuorvsChannelSubscription> XaQuorvsSimSource::open(
-    const QUrl &url, const std::weak_ptr<XaQuorvsChannel> &channel, QString *error)
+std::unique_ptr<XaQuorvsChannelSubscription>
+XaQuorvsSimSource::open(const QUrl &url, const std::weak_ptr<XaQuorvsChannel> &channel,
+                        QString *error)
 {
     Parameters parameters;
     *error = parse(url, &parameters);

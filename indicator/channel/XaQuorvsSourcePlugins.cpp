@@ -54,8 +54,10 @@ void scan(Plugins &found)
             if (metaData.value(QLatin1String("IID")).toString()
                 != QLatin1String(XaQuorvsChannelSourcePlugin_iid))
                 continue;
-            const QJsonArray schemes =
-                metaData.value(QLatin1String("MetaData")).toObject().value(QLatin1String("schemes")).toArray();
+            const QJsonArray schemes = metaData.value(QLatin1String("MetaData"))
+                                           .toObject()
+                                           .value(QLatin1String("schemes"))
+                                           .toArray();
             for (const QJsonValue &scheme : schemes) {
                 const QString text = scheme.toString().toLower();
                 if (!text.isEmpty())
@@ -82,8 +84,8 @@ QStringList XaQuorvsSourcePlugins::schemes()
     return list;
 }
 
-std::unique_ptr<XaQuorvsChannelSubscription> XaQuorvsSourcePlugins::open(
-    const QUrl &url, XaQuorvsChannelSink *sink, QString *error, bool *known)
+std::unique_ptr<XaQuorvsChannelSubscription>
+XaQuorvsSourcePlugins::open(const QUrl &url, XaQuorvsChannelSink *sink, QString *error, bool *known)
 {
     Plugins &found = plugins();
     const std::lock_guard<std::mutex> lock(found.mutex);
@@ -104,7 +106,8 @@ std::unique_ptr<XaQuorvsChannelSubscription> XaQuorvsSourcePlugins::open(
             }
         }
         QString reason;
-        std::unique_ptr<XaQuorvsChannelSubscription> subscription = plugin.source->open(url, sink, &reason);
+        std::unique_ptr<XaQuorvsChannelSubscription> subscription =
+            plugin.source->open(url, sink, &reason);
         if (subscription)
             return subscription;
         *error = reason;

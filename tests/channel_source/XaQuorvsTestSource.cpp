@@ -43,12 +43,12 @@ class XaQuorvsTestSource : public QObject, public XaQuorvsChannelSourcePlugin
 public:
     QStringList schemes() const override { return {QStringLiteral("test")}; }
 
-    std::unique_ptr<XaQuorvsChannelSubscription> open(const QUrl &address,
-                                                      XaQuorvsChannelSink *sink,
-                                                      QString *error) override
+    std::unique_ptr<XaQuorvsChannelSubscription>
+    open(const QUrl &address, XaQuorvsChannelSink *sink, QString *error) override
     {
         bool ok = false;
-        const qint64 value = QUrlQuery(address).queryItemValue(QStringLiteral("value")).toLongLong(&ok);
+        const qint64 value =
+            QUrlQuery(address).queryItemValue(QStringLiteral("value")).toLongLong(&ok);
         if (address.host() != QLatin1String("echo") || !ok) {
             *error = QStringLiteral("no such test \"%1\"").arg(address.toString());
             return nullptr;
