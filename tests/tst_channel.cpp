@@ -36,7 +36,7 @@ double toDouble(const XaQuorvsExtended &value)
 }
 
 // Every value and state change of a channel, in the order they came.
-class Recorder : public XaQuorvsChannelObserver
+class Recorder final : public XaQuorvsChannelObserver
 {
 public:
     struct Event
@@ -82,7 +82,7 @@ private:
 // Counts the integer values it sees, checks that they only grow (each
 // channel it watches has one writer, counting up), and counts the calls
 // that come after it was removed.
-class Follower : public XaQuorvsChannelObserver
+class Follower final : public XaQuorvsChannelObserver
 {
 public:
     void channelValueChanged(const XaQuorvsChannelValue &value) override
@@ -612,7 +612,7 @@ void TestChannel::simOutageDisconnectsOnTime()
 
 void TestChannel::simHighRateKeepsMemoryAndCpuFlat()
 {
-    struct Counter : XaQuorvsChannelObserver
+    struct Counter final : XaQuorvsChannelObserver
     {
         void channelValueChanged(const XaQuorvsChannelValue &) override { calls.fetch_add(1); }
         void channelStateChanged(bool, const QString &) override {}

@@ -79,7 +79,9 @@ QString parse(const QUrl &url, Parameters *parameters)
 
     QStringList seen;
     const auto items = QUrlQuery(url).queryItems(QUrl::FullyDecoded);
-    for (const auto &[name, text] : items) {
+    for (const auto &item : items) {
+        const QString &name = item.first;
+        const QString &text = item.second;
         if (seen.contains(name))
             return QStringLiteral("sim: parameter \"%1\" given twice").arg(name);
         seen.append(name);

@@ -51,6 +51,10 @@ struct XAQUORVS_EXPORT XaQuorvsChannelValue
 /// once. They must be quick, thread-safe, and must not call the channel's
 /// writers. Calls of different writers may arrive in any order; the channel's
 /// readers always give the latest stored value.
+///
+/// The channel holds observers by `std::shared_ptr` to the implementing
+/// class (`std::make_shared<MyObserver>()`), which deletes them through that
+/// class: declare it `final`, or give it a virtual destructor.
 class XaQuorvsChannelObserver
 {
 public:
