@@ -46,6 +46,7 @@ struct Face final : XaQuorvsReadoutFace
     {
         note();
         drawings.push_back(clock.elapsed());
+        onTheClock.push_back(XaQuorvsRefreshClock::ofThisThread()->now());
     }
     void changed(Change what) override
     {
@@ -67,6 +68,7 @@ struct Face final : XaQuorvsReadoutFace
     {
         sizes.clear();
         drawings.clear();
+        onTheClock.clear();
         changes.clear();
         spoken.clear();
     }
@@ -83,7 +85,8 @@ struct Face final : XaQuorvsReadoutFace
     std::atomic<bool> offThread{false};
     QElapsedTimer clock;
     std::vector<QSize> sizes;
-    std::vector<qint64> drawings;   // milliseconds on clock
+    std::vector<qint64> drawings;     // milliseconds on clock
+    std::vector<qint64> onTheClock;   // the refresh clock's time: its tick's during one
     std::vector<Change> changes;
     QStringList spoken;             // the lines drawn, as they changed
     std::function<void(Change)> onChange;
@@ -113,6 +116,16 @@ QString dec(qint64 value)
 qint64 periodOf(int rate)
 {
     return rate > 0 ? 1000 / rate : 0;
+}
+
+// The most drawings a readout paced at period may make in elapsed
+// milliseconds: the first at once, one a period after it, and one that
+// waited at the end. The clock ticks up to a sixteenth of a period (at most
+// 2 ms) early, so that readouts due together draw together, and both
+// clocks count whole milliseconds: each may read one more than the other.
+qint64 mostDrawings(qint64 elapsed, qint64 period)
+{
+    return 2 + (elapsed + 1) / (period - qMin<qint64>(period / 16, 2));
 }
 
 // Processes events until the line drawn last is the line shown; false after
@@ -153,6 +166,7 @@ private slots:
     void lastWriterShowsWithinAPeriod_data();
     void lastWriterShowsWithinAPeriod();
     void rateZeroShowsEveryDelivery();
+    void deliveryJoinsTheNextTick();
 
     void staleAfterSilenceOnly();
     void disconnectedUntilTheNextValue();
@@ -210,11 +224,12 @@ void ReadoutTest::burstsAreDrawnAtTheRate()
     const qint64 burstMs = burst.elapsed();
     QCOMPARE(f.readout.text(), dec(1499));
     QVERIFY(f.face.drawn() >= 1);   // the first value of the burst
-    QVERIFY2(f.face.drawn() <= 1 + burstMs / period,
+    // Drawn while the burst runs: never sooner than a period after the last.
+    QVERIFY2(f.face.drawn() <= 1 + (burstMs + 1) / period,
              qPrintable(QStringLiteral("%1 drawings in %2 ms").arg(f.face.drawn()).arg(burstMs)));
     QVERIFY(drawnAsShown(f.readout));
     QCOMPARE(f.readout.spokenLine(), dec(1499));
-    QVERIFY(f.face.drawn() <= 2 + burst.elapsed() / period);
+    QVERIFY(f.face.drawn() <= mostDrawings(burst.elapsed(), period));
 
     // A feed for 400 ms that lets the event loop run between values.
     QTest::qWait(int(2 * period + 20));
@@ -228,7 +243,7 @@ void ReadoutTest::burstsAreDrawnAtTheRate()
     }
     const qint64 feedMs = feed.elapsed();
     const int duringFeed = f.face.drawn();
-    QVERIFY2(duringFeed >= 3 && duringFeed <= 2 + feedMs / period,
+    QVERIFY2(duringFeed >= 3 && duringFeed <= mostDrawings(feedMs, period),
              qPrintable(QStringLiteral("%1 drawings in %2 ms").arg(duringFeed).arg(feedMs)));
     QVERIFY(drawnAsShown(f.readout));
     QCOMPARE(f.readout.spokenLine(), dec(value - 1));
@@ -330,7 +345,7 @@ void ReadoutTest::lastWriterShowsWithinAPeriod()
 
     QVERIFY2(duringFeed >= 3, qPrintable(QString::number(duringFeed)));
     if (period > 0) {
-        QVERIFY2(duringFeed <= 2 + feedMs / period,
+        QVERIFY2(duringFeed <= mostDrawings(feedMs, period),
                  qPrintable(QStringLiteral("%1 drawings in %2 ms").arg(duringFeed).arg(feedMs)));
     }
     while (f.readout.spokenLine() != dec(-7) && since.elapsed() < 5000)
@@ -373,6 +388,31 @@ void ReadoutTest::rateZeroShowsEveryDelivery()
     QCOMPARE(f.face.spoken, expected);
     QCOMPARE(f.face.drawn(), Count);
     QVERIFY(!f.face.offThread);
+}
+
+// A readout due now that gets a value from another thread while another
+// readout of its thread waits for a tick within the period is drawn at that
+// tick, so that the faces paint both in one pass.
+void ReadoutTest::deliveryJoinsTheNextTick()
+{
+    constexpr int Rate = 5;   // a period long enough for a loaded machine
+    Fixture fed(Rate);
+    Fixture waiting(Rate);
+    QTest::qWait(int(periodOf(Rate)) + 20);   // both may draw at once again
+    waiting.readout.give(Value::ofInteger(1));   // drawn at once
+    waiting.readout.give(Value::ofInteger(2));   // waits a period for its tick
+    QCOMPARE(waiting.face.drawn(), 1);
+    fed.face.forget();
+    waiting.face.forget();
+
+    std::unique_ptr<QThread> writer(QThread::create([&fed] { fed.readout.give(Value::ofInteger(7)); }));
+    writer->start();
+    QVERIFY(writer->wait(10000));
+    QTRY_COMPARE_WITH_TIMEOUT(fed.readout.spokenLine(), dec(7), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(waiting.readout.spokenLine(), dec(2), 5000);
+    QCOMPARE(fed.face.drawn(), 1);
+    QCOMPARE(waiting.face.drawn(), 1);
+    QCOMPARE(fed.face.onTheClock, waiting.face.onTheClock);
 }
 
 // ---------------------------------------------------------------------------
