@@ -404,6 +404,9 @@ void ReadoutTest::deliveryJoinsTheNextTick()
     QCOMPARE(waiting.face.drawn(), 1);
     fed.face.forget();
     waiting.face.forget();
+    // The delivery comes well within the period, not a whole one before the
+    // tick (where the readout due would draw at once).
+    QTest::qWait(20);
 
     std::unique_ptr<QThread> writer(QThread::create([&fed] { fed.readout.give(Value::ofInteger(7)); }));
     writer->start();
