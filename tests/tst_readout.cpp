@@ -119,8 +119,8 @@ qint64 periodOf(int rate)
 }
 
 // The most drawings a readout paced at period may make in elapsed
-// milliseconds: the first at once, one a period after it, and one that
-// waited at the end. The clock ticks up to a sixteenth of a period (at most
+// milliseconds: the first at once, then at most one a period, and one that
+// waited for its turn at the end. The clock ticks up to a sixteenth of a period (at most
 // 2 ms) early, so that readouts due together draw together, and both
 // clocks count whole milliseconds: each may read one more than the other.
 qint64 mostDrawings(qint64 elapsed, qint64 period)
@@ -163,6 +163,8 @@ private slots:
 
     void inboxTakesTheLatestOnce_data();
     void inboxTakesTheLatestOnce();
+    void ownValueDropsAWaitingOne_data();
+    void ownValueDropsAWaitingOne();
     void lastWriterShowsWithinAPeriod_data();
     void lastWriterShowsWithinAPeriod();
     void rateZeroShowsEveryDelivery();
@@ -295,6 +297,29 @@ void ReadoutTest::inboxTakesTheLatestOnce()
     QCOMPARE(f.face.drawn(), 1);
     QCOMPARE(f.face.spoken, QStringList{dec(-7)});
     QVERIFY(!f.face.offThread);
+}
+
+void ReadoutTest::ownValueDropsAWaitingOne_data()
+{
+    QTest::addColumn<int>("rate");
+    QTest::newRow("every value") << 0;
+    QTest::newRow("30 Hz") << 30;
+}
+
+// A value given on the readout's thread is newer than one that another
+// thread gave before and that still waits: the waiting one never shows.
+void ReadoutTest::ownValueDropsAWaitingOne()
+{
+    QFETCH(int, rate);
+    Fixture f(rate);
+    std::unique_ptr<QThread> writer(QThread::create([&f] { f.readout.give(Value::ofInteger(1)); }));
+    writer->start();
+    QVERIFY(writer->wait(10000));
+    f.readout.give(Value::ofInteger(2));
+    QTest::qWait(int(3 * periodOf(rate) + 50));   // the delivery and any refresh
+    QCOMPARE(f.readout.text(), dec(2));
+    QCOMPARE(f.readout.spokenLine(), dec(2));
+    QCOMPARE(f.face.count(Change::Text), 1);
 }
 
 void ReadoutTest::lastWriterShowsWithinAPeriod_data()
