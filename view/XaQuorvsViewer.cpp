@@ -329,6 +329,11 @@ std::unique_ptr<XaQuorvsViewer::Screen> XaQuorvsViewer::loadQml(const QString &t
 {
     auto screen = std::make_unique<Screen>();
     screen->engine = std::make_unique<QQmlEngine>();
+    // Qt.quit() and Qt.exit() in a screen end the viewer.
+    connect(screen->engine.get(), &QQmlEngine::quit, qApp, &QCoreApplication::quit,
+            Qt::QueuedConnection);
+    connect(screen->engine.get(), &QQmlEngine::exit, qApp, &QCoreApplication::exit,
+            Qt::QueuedConnection);
     QQmlComponent component(screen->engine.get());
     component.setData(text.toUtf8(), QUrl::fromLocalFile(m_path));
     QObject *root = component.isReady() ? component.create() : nullptr;
