@@ -159,6 +159,12 @@ void XaQuorvsQuickIndicator::setAlarmBackgroundColor(const QColor &color)
     d->readout.setAlarmBackgroundColor(color);
 }
 
+QString XaQuorvsQuickIndicator::channel() const { return d->readout.channelAddress(); }
+void XaQuorvsQuickIndicator::setChannel(const QString &address)
+{
+    d->readout.setChannel(address);
+}
+
 void XaQuorvsQuickIndicator::setFont(const QFont &font)
 {
     if (font == d->font)

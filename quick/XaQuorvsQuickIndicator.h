@@ -110,6 +110,15 @@ class XAQUORVS_QUICK_EXPORT XaQuorvsQuickIndicator : public QQuickItem
     /// The font the readout draws in; by default Tahoma, 14 points. Its size
     /// is drawn in whole pixels at the screen's density.
     Q_PROPERTY(QFont font READ font WRITE setFont NOTIFY fontChanged)
+    /// The address of the channel the readout shows (XaQuorvsChannel), e.g.
+    /// "sim://sine?period=2" or "local://pump/pressure"; empty (the default)
+    /// for none. Its values come as values from another thread do; its
+    /// connection sets connected, and its error shows as disconnected, and in the
+    /// accessible description, while the last value stays.
+    /// A value given with setValue while a channel is set shows until the
+    /// channel's next value. Another address binds to that channel; an empty
+    /// one unbinds and keeps the last value shown.
+    Q_PROPERTY(QString channel READ channel WRITE setChannel NOTIFY channelChanged)
 
 public:
     // A fixed underlying type: QML may write any int, which the setters
@@ -213,6 +222,8 @@ public:
     QColor alarmBackgroundColor() const;
     /// The font the readout draws in; by default Tahoma, 14 points.
     QFont font() const;
+    /// The address of the channel shown (property channel); empty for none.
+    QString channel() const;
 
     /// Sets the unit suffix; the value shown is shown again with it.
     void setUnits(const QString &units);
@@ -252,6 +263,9 @@ public:
     /// Sets the drawing font; the line is shown again in it and the picture
     /// sized afresh.
     void setFont(const QFont &font);
+    /// Shows the channel at address; an empty address shows none and keeps
+    /// the last value (property channel).
+    void setChannel(const QString &address);
 
     /// An integer in the display of kind() and radix(). Any thread.
     void setValue(qint64 value);
@@ -347,6 +361,8 @@ Q_SIGNALS:
     void alarmBackgroundColorChanged(const QColor &color);
     /// The drawing font changed.
     void fontChanged(const QFont &font);
+    /// The channel shown changed.
+    void channelChanged(const QString &address);
 
 protected:
     /// Shows the picture as a texture; runs on the render thread while the

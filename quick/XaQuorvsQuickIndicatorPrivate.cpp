@@ -109,6 +109,9 @@ void XaQuorvsQuickIndicatorPrivate::changed(Change what)
     case C::Connected:
         Q_EMIT q->connectedChanged(readout.isConnected());
         break;
+    case C::Channel:
+        Q_EMIT q->channelChanged(readout.channelAddress());
+        break;
     case C::States:
         XaQuorvsQuickAccessible::statesChanged(q);
         break;

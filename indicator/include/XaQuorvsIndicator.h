@@ -42,8 +42,10 @@ class XaQuorvsIndicatorPrivate;
 /// most maximumRefreshRate times a second; a value given on the GUI thread
 /// changes text(), displayedValue() and sizeHint() at once, a value given on
 /// another thread within one refresh period. The caller must not delete the
-/// widget while another thread is inside one of these calls. Everything else
-/// belongs to the GUI thread.
+/// widget while another thread is inside one of these calls: threads that
+/// may outlive the widget write a channel (XaQuorvsChannel) instead, which
+/// the widget shows through its property channel. Everything else belongs
+/// to the GUI thread.
 class XAQUORVS_EXPORT XaQuorvsIndicator : public QWidget
 {
     Q_OBJECT
@@ -105,6 +107,15 @@ class XAQUORVS_EXPORT XaQuorvsIndicator : public QWidget
     /// The colour of the picture behind a value beyond a limit.
     Q_PROPERTY(QColor alarmBackgroundColor READ alarmBackgroundColor WRITE setAlarmBackgroundColor
                    NOTIFY alarmBackgroundColorChanged)
+    /// The address of the channel the readout shows (XaQuorvsChannel), e.g.
+    /// "sim://sine?period=2" or "local://pump/pressure"; empty (the default)
+    /// for none. Its values come as values from another thread do; its
+    /// connection sets connected, and its error shows as disconnected, in the
+    /// accessible description and in the tooltip, while the last value stays.
+    /// A value given with setValue while a channel is set shows until the
+    /// channel's next value. Another address binds to that channel; an empty
+    /// one unbinds and keeps the last value shown.
+    Q_PROPERTY(QString channel READ channel WRITE setChannel NOTIFY channelChanged)
 
 public:
     /// The 3D frame around the picture.
@@ -218,6 +229,8 @@ public:
     /// The background colour of a value beyond a limit (property
     /// alarmBackgroundColor).
     QColor alarmBackgroundColor() const;
+    /// The address of the channel shown (property channel); empty for none.
+    QString channel() const;
     /// Sets the background colour of a value beyond a limit.
     void setAlarmBackgroundColor(const QColor &color);
 
@@ -284,6 +297,9 @@ public Q_SLOTS:
     void setConnected(bool connected);
     /// Sets both limits to NaN: no limit.
     void clearLimits();
+    /// Shows the channel at address; an empty address shows none and keeps
+    /// the last value (property channel).
+    void setChannel(const QString &address);
 
 Q_SIGNALS:
     /// The unit suffix changed.
@@ -330,10 +346,13 @@ Q_SIGNALS:
     void alarmTextColorChanged(const QColor &color);
     /// The alarm background colour changed.
     void alarmBackgroundColorChanged(const QColor &color);
+    /// The channel shown changed.
+    void channelChanged(const QString &address);
 
 protected:
-    /// Takes the density of a new screen and keeps the picture opaque on a
-    /// resize.
+    /// Takes the density of a new screen, keeps the picture opaque on a
+    /// resize, and gives a readout on a channel the channel's address and
+    /// state as its tooltip, unless it has a tooltip of its own.
     bool event(QEvent *event) override;
     /// A new font shows the line again in it; a new language translates the
     /// context menu.

@@ -5,6 +5,7 @@
 
 #include <QLocale>
 #include <QThread>
+#include <QUrl>
 
 #include <cmath>
 #include <limits>
@@ -80,6 +81,7 @@ XaQuorvsReadout::XaQuorvsReadout(XaQuorvsReadoutFace *readoutFace, const QFont &
 
 XaQuorvsReadout::~XaQuorvsReadout()
 {
+    unbind();
     clock->forget(this);
 }
 
@@ -224,30 +226,206 @@ void XaQuorvsReadout::scheduleRefresh()
         refresh();
 }
 
+// ---------------------------------------------------------------------------
+// Channels
+
+// What a channel's writers call: it hands values and states to the readout's
+// inbox, never to the readout itself, and stops reaching the readout once
+// detached. A writer that took the channel's observers before the readout
+// left it may still call; it then finds no readout.
+class XaQuorvsReadout::ChannelTap final : public XaQuorvsChannelObserver
+{
+public:
+    explicit ChannelTap(XaQuorvsReadout *owner) : readout(owner) {}
+
+    void channelValueChanged(const XaQuorvsChannelValue &value) override
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (readout)
+            readout->postChannelValue(value);
+    }
+    void channelStateChanged(bool connected, const QString &error) override
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (readout)
+            readout->postChannelState(connected, error);
+    }
+    void detach()
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        readout = nullptr;
+    }
+
+private:
+    std::mutex mutex;
+    XaQuorvsReadout *readout;   // guarded by mutex
+};
+
+namespace {
+
+XaQuorvsReadout::Value readoutValueOf(const XaQuorvsChannelValue &value)
+{
+    XaQuorvsReadout::Value v;
+    v.type = XaQuorvsReadout::Value::Type(value.type);
+    v.integer = value.integer;
+    v.unsignedInteger = value.unsignedInteger;
+    v.floating = value.floating;
+    v.text = value.text;
+    return v;
+}
+
+static_assert(int(XaQuorvsReadout::Value::Text) == int(XaQuorvsChannelValue::Text)
+                  && int(XaQuorvsReadout::Value::Floating) == int(XaQuorvsChannelValue::Floating)
+                  && int(XaQuorvsReadout::Value::Unsigned) == int(XaQuorvsChannelValue::Unsigned)
+                  && int(XaQuorvsReadout::Value::Integer) == int(XaQuorvsChannelValue::Integer),
+              "one numbering of the kinds of value");
+
+} // namespace
+
+void XaQuorvsReadout::postChannelValue(const XaQuorvsChannelValue &value)
+{
+    if (value.type == XaQuorvsChannelValue::Nothing)
+        return;
+    bool tell = false;
+    {
+        const std::lock_guard<std::mutex> lock(inboxMutex);
+        if (value.arrived < newestArrival)
+            return;
+        newestArrival = value.arrived;
+        inbox = readoutValueOf(value);
+        tell = !inboxWatched;
+        inboxWatched = true;
+    }
+    postTell(tell);
+}
+
+void XaQuorvsReadout::postChannelState(bool connected, const QString &error)
+{
+    bool tell = false;
+    {
+        const std::lock_guard<std::mutex> lock(inboxMutex);
+        stateWaiting = true;
+        waitingConnected = connected;
+        waitingError = error;
+        tell = !inboxWatched;
+        inboxWatched = true;
+    }
+    postTell(tell);
+}
+
+// Even on the readout's own thread a channel's value waits for the clock's
+// delivery: the writer may be inside a call that the readout's signals
+// would reenter.
+void XaQuorvsReadout::postTell(bool tell)
+{
+    if (tell)
+        clock->deliver(this);
+}
+
+bool XaQuorvsReadout::setChannel(const QString &address)
+{
+    if (address == boundAddress)
+        return false;
+    unbind();
+    boundAddress = address;
+    if (!address.isEmpty()) {
+        boundChannel = XaQuorvsChannel::open(address);
+        tap = std::make_shared<ChannelTap>(this);
+        {
+            const std::lock_guard<std::mutex> lock(inboxMutex);
+            newestArrival = {};
+        }
+        boundChannel->addObserver(tap);
+        // What the channel holds now shows at once; what its writers hand
+        // over from here on comes through the inbox.
+        const XaQuorvsChannelValue latest = boundChannel->value();
+        postChannelState(boundChannel->isConnected(), boundChannel->errorString());
+        postChannelValue(latest);
+        tell(XaQuorvsReadoutFace::Change::Channel);
+        refresh();
+    } else {
+        applyChannelState(true, QString());
+        tell(XaQuorvsReadoutFace::Change::Channel);
+        requestDraw();
+    }
+    return true;
+}
+
+void XaQuorvsReadout::unbind()
+{
+    if (!tap)
+        return;
+    tap->detach();
+    boundChannel->removeObserver(tap.get());
+    tap.reset();
+    boundChannel.reset();
+    const std::lock_guard<std::mutex> lock(inboxMutex);
+    stateWaiting = false;
+}
+
+void XaQuorvsReadout::applyChannelState(bool connected, const QString &error)
+{
+    const bool errorChanged = change(channelErrorText, error);
+    channelConnected = connected && error.isEmpty();
+    updateConnected(channelConnected);
+    if (errorChanged)
+        stateChanged();
+}
+
+QString XaQuorvsReadout::channelDescription() const
+{
+    if (boundAddress.isEmpty())
+        return QString();
+    const QUrl url(boundAddress);
+    const QString shown = url.isValid() ? url.toDisplayString(QUrl::RemovePassword) : boundAddress;
+    QString state = !channelErrorText.isEmpty() ? tr("error: %1").arg(channelErrorText)
+        : channelConnected                      ? tr("connected")
+                                                : tr("disconnected");
+    if (channelConnected && currentLook.stale)
+        state = tr("stale");
+    return tr("%1 (%2)").arg(shown, state);
+}
+
 bool XaQuorvsReadout::valueWaiting()
 {
     const std::lock_guard<std::mutex> lock(inboxMutex);
     return inboxWatched;
 }
 
-// True if a value was waiting; it is shown.
+// True if a value or a channel's state was waiting; it is shown.
 bool XaQuorvsReadout::takeInbox()
 {
     Value value;
+    bool state = false;
+    bool connected = true;
+    QString error;
     {
         const std::lock_guard<std::mutex> lock(inboxMutex);
+        if (stateWaiting) {
+            state = true;
+            stateWaiting = false;
+            connected = waitingConnected;
+            error = std::move(waitingError);
+            waitingError.clear();
+        }
         if (inbox.type == Value::Nothing) {
             inboxWatched = false;
-            return false;
+            if (!state)
+                return false;
+        } else {
+            value = std::move(inbox);
+            inbox = Value();
+            // With a refresh rate, the next value is taken at the next
+            // refresh: the threads that give values need not wake this one.
+            inboxWatched = refreshRate > 0;
         }
-        value = std::move(inbox);
-        inbox = Value();
-        // With a refresh rate, the next value is taken at the next refresh:
-        // the threads that give values need not wake this one.
-        inboxWatched = refreshRate > 0;
     }
-    held = std::move(value);
-    valueArrived();
+    if (state)
+        applyChannelState(connected, error);
+    if (value.type != Value::Nothing) {
+        held = std::move(value);
+        valueArrived();
+    }
     return true;
 }
 
@@ -307,7 +485,9 @@ void XaQuorvsReadout::valueArrived()
     }
     heldReading = heldIsNumber ? XaQuorvsText::Read(number) : Reading();
     setStale(false);
-    updateConnected(true);
+    // A value connects the readout again, unless its channel says it is
+    // not live.
+    updateConnected(boundAddress.isEmpty() || channelConnected);
     updateLimit();
     showHeld();
 }
@@ -777,7 +957,9 @@ void XaQuorvsReadout::stateChanged()
 QString XaQuorvsReadout::stateDescription() const
 {
     QStringList parts;
-    if (!currentLook.connected)
+    if (!channelErrorText.isEmpty())
+        parts << tr("disconnected: %1").arg(channelErrorText);
+    else if (!currentLook.connected)
         parts << tr("disconnected: the value is not live");
     else if (currentLook.stale)
         parts << tr("stale: no new value for %n ms", nullptr, staleMilliseconds);

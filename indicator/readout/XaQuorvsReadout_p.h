@@ -7,6 +7,7 @@
 // belongs to the thread the readout lives in (the GUI thread).
 #pragma once
 
+#include "XaQuorvsChannel.h"
 #include "XaQuorvsDisplayLines_p.h"
 #include "XaQuorvsExtended.h"
 #include "XaQuorvsPicture_p.h"
@@ -58,6 +59,8 @@ public:
         Stale,
         Connected,
         States,
+        // The address of the channel the readout shows.
+        Channel,
     };
 
     // Device pixels per logical pixel where the face shows the picture.
@@ -127,6 +130,21 @@ public:
     // Back to no value and an empty line at the minimum size.
     void reset();
 
+    // The channel the readout shows: its values come through the inbox and
+    // the pacing as values from another thread do, its connection and
+    // error set connected (an error shows as disconnected). Another address
+    // binds to that channel; an empty one unbinds and keeps the last value
+    // shown. The readout's thread only. Deleting the readout, or binding it
+    // elsewhere, never waits for a writer of the channel: at most for a
+    // hand-over to the inbox in progress.
+    const QString &channelAddress() const { return boundAddress; }
+    bool setChannel(const QString &address);
+    // The channel's error; empty while it has none or no channel is set.
+    const QString &channelError() const { return channelErrorText; }
+    // The channel's address as it may be shown (without a password), and
+    // its state, for a tooltip; empty without a channel.
+    QString channelDescription() const;
+
     // The settings. Each setter tells the face of a change and returns
     // true where the setting changed; a value out of its range is ignored.
     // A setting of the line shows the last value again; a setting of the
@@ -171,7 +189,8 @@ public:
     // Both limits back to NaN, no limit.
     void clearLimits();
     Limit limit() const { return currentLook.limit; }
-    // Stale, disconnected and beyond a limit, in words; empty while none.
+    // Stale, disconnected (with the channel's error) and beyond a limit, in
+    // words; empty while none.
     QString stateDescription() const;
     // What a screen reader says of the readout beyond its line: the
     // description the application gave (own), and the states.
@@ -247,6 +266,13 @@ private:
     // From the clock: a delivery of values from other threads, and the tick
     // the readout waited for.
     void delivered() { scheduleRefresh(); }
+    // From the channel's writers, any thread: the latest value and state.
+    class ChannelTap;
+    void postChannelValue(const XaQuorvsChannelValue &value);
+    void postChannelState(bool connected, const QString &error);
+    void postTell(bool tell);
+    void applyChannelState(bool connected, const QString &error);
+    void unbind();
     void clockTick() { refresh(); }
     // The latest value, then the drawing that waited for the rate.
     void refresh();
@@ -301,6 +327,20 @@ private:
     std::mutex inboxMutex;
     Value inbox;                // guarded by inboxMutex
     bool inboxWatched = false;  // guarded by inboxMutex
+    // The channel's state waiting, and the arrival of the newest channel
+    // value taken into the inbox: an older one that a slower writer hands
+    // over later is dropped. Guarded by inboxMutex.
+    bool stateWaiting = false;
+    bool waitingConnected = true;
+    QString waitingError;
+    std::chrono::steady_clock::time_point newestArrival{};
+
+    // The channel shown, and what its writers call.
+    QString boundAddress;
+    std::shared_ptr<XaQuorvsChannel> boundChannel;
+    std::shared_ptr<ChannelTap> tap;
+    bool channelConnected = true;
+    QString channelErrorText;
 
     // The states that say the value is not live, and the limits.
     int staleMilliseconds = 0;

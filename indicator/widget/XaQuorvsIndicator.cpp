@@ -10,6 +10,7 @@
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFocusRect>
+#include <QToolTip>
 
 // ---------------------------------------------------------------------------
 // The widget: the readout's settings and values, forwarded. The readout
@@ -134,6 +135,8 @@ void XaQuorvsIndicator::setAlarmBackgroundColor(const QColor &color)
 {
     d->readout.setAlarmBackgroundColor(color);
 }
+QString XaQuorvsIndicator::channel() const { return d->readout.channelAddress(); }
+void XaQuorvsIndicator::setChannel(const QString &address) { d->readout.setChannel(address); }
 
 // ---------------------------------------------------------------------------
 // Events
@@ -144,6 +147,12 @@ bool XaQuorvsIndicator::event(QEvent *event)
         d->readout.adoptPixelRatio();
     else if (event->type() == QEvent::Resize)
         d->updateOpaque();
+    else if (event->type() == QEvent::ToolTip && toolTip().isEmpty()
+             && !d->readout.channelAddress().isEmpty()) {
+        QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(),
+                           d->readout.channelDescription(), this);
+        return true;
+    }
     return QWidget::event(event);
 }
 

@@ -123,6 +123,9 @@ void XaQuorvsIndicatorPrivate::changed(Change what)
     case C::Connected:
         Q_EMIT q->connectedChanged(readout.isConnected());
         break;
+    case C::Channel:
+        Q_EMIT q->channelChanged(readout.channelAddress());
+        break;
     case C::States:
         // Assistive technology hears that the description changed.
         if (QAccessible::isActive()) {
