@@ -37,25 +37,13 @@ namespace {
 const char channelProperty[] = "channel";
 const QString exampleScreen = QStringLiteral(":/xaquorvs-view/example.ui");
 
-// How the viewer shows a channel's values on an object.
-enum class Feed {
-    None,        // a readout that binds itself to its channel
-    Readout,     // a widget readout without a channel property of its own
-    QuickReadout,
-    Text         // any other object with a text property
-};
-
-Feed feedFor(QObject *object)
+// Whether the viewer writes a channel's value text into the object: readouts
+// bind themselves to their channel property, and tell its address and
+// state in their own tooltip and accessible description.
+bool isReadout(const QObject *object)
 {
-    if (qobject_cast<XaQuorvsIndicator *>(object))
-        return XaQuorvsIndicator::staticMetaObject.indexOfProperty(channelProperty) >= 0
-                   ? Feed::None
-                   : Feed::Readout;
-    if (qobject_cast<XaQuorvsQuickIndicator *>(object))
-        return XaQuorvsQuickIndicator::staticMetaObject.indexOfProperty(channelProperty) >= 0
-                   ? Feed::None
-                   : Feed::QuickReadout;
-    return Feed::Text;
+    return qobject_cast<const XaQuorvsIndicator *>(object)
+           || qobject_cast<const XaQuorvsQuickIndicator *>(object);
 }
 
 long double toLongDouble(const XaQuorvsExtended &value)
@@ -130,7 +118,7 @@ struct XaQuorvsViewer::Screen
     {
         QPointer<QObject> object;
         QString address;
-        Feed feed = Feed::None;
+        bool readout = false;
         std::chrono::steady_clock::time_point shown{};
         int shownState = -1;
     };
@@ -160,7 +148,7 @@ struct XaQuorvsViewer::Screen
                 continue;
             if (!channels.contains(address))
                 channels.insert(address, XaQuorvsChannel::open(address));
-            bindings.append({object, address, feedFor(object)});
+            bindings.append({object, address, isReadout(object)});
         }
     }
 
@@ -526,35 +514,12 @@ void XaQuorvsViewer::refresh()
         const std::shared_ptr<XaQuorvsChannel> &channel = m_screen->channels[binding.address];
         const ChannelState channelState = states.value(binding.address);
         const XaQuorvsChannelValue value = channel->value();
-        if (binding.feed != Feed::None && value.type != XaQuorvsChannelValue::Nothing
-            && value.arrived != binding.shown) {
+        if (binding.readout)
+            continue;
+        if (value.type != XaQuorvsChannelValue::Nothing && value.arrived != binding.shown) {
             binding.shown = value.arrived;
-            if (binding.feed == Feed::Text) {
-                object->setProperty("text", valueText(value));
-            } else if (binding.feed == Feed::Readout) {
-                auto *readout = static_cast<XaQuorvsIndicator *>(object);
-                switch (value.type) {
-                case XaQuorvsChannelValue::Integer: readout->setValue(value.integer); break;
-                case XaQuorvsChannelValue::Unsigned:
-                    readout->setValue(value.unsignedInteger);
-                    break;
-                case XaQuorvsChannelValue::Floating: readout->setValue(value.floating); break;
-                default: readout->setText(value.text); break;
-                }
-            } else {
-                auto *readout = static_cast<XaQuorvsQuickIndicator *>(object);
-                switch (value.type) {
-                case XaQuorvsChannelValue::Integer: readout->setValue(value.integer); break;
-                case XaQuorvsChannelValue::Unsigned:
-                    readout->setValue(value.unsignedInteger);
-                    break;
-                case XaQuorvsChannelValue::Floating: readout->setValue(value.floating); break;
-                default: readout->setText(value.text); break;
-                }
-            }
+            object->setProperty("text", valueText(value));
         }
-        if (binding.feed == Feed::Readout || binding.feed == Feed::QuickReadout)
-            object->setProperty("connected", channel->isConnected());
         if (binding.shownState != int(channelState) && object->isWidgetType()) {
             binding.shownState = int(channelState);
             const QString error = channel->errorString();
@@ -566,15 +531,7 @@ void XaQuorvsViewer::refresh()
         }
     }
 
-    Counts counts;
-    for (ChannelState channelState : std::as_const(states)) {
-        switch (channelState) {
-        case ChannelState::Live: ++counts.live; break;
-        case ChannelState::Stale: ++counts.stale; break;
-        case ChannelState::Disconnected: ++counts.disconnected; break;
-        case ChannelState::Error: ++counts.error; break;
-        }
-    }
+    const Counts counts = this->counts();
     m_counts->setText(tr("%1 live, %2 stale, %3 disconnected, %4 in error")
                           .arg(counts.live)
                           .arg(counts.stale)

@@ -6,6 +6,8 @@
 #include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QToolTip>
+#include <QAccessible>
 
 #include <XaQuorvsChannel.h>
 #include <XaQuorvsIndicator.h>
@@ -63,6 +65,23 @@ bool writeFile(const QString &path, const QString &text)
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return false;
     return file.write(text.toUtf8()) >= 0;
+}
+
+// The tooltip a widget shows, whether set or made when it is asked for.
+QString toolTipOf(QWidget *widget)
+{
+    QToolTip::hideText();
+    QHelpEvent event(QEvent::ToolTip, QPoint(2, 2), widget->mapToGlobal(QPoint(2, 2)));
+    QCoreApplication::sendEvent(widget, &event);
+    return QToolTip::isVisible() ? QToolTip::text() : widget->toolTip();
+}
+
+// The address of the screen's other channel than readoutAddress.
+QString labelAddressShown(const XaQuorvsViewer &viewer, const QString &readoutAddress)
+{
+    QStringList addresses = viewer.addresses();
+    addresses.removeAll(readoutAddress);
+    return addresses.value(0);
 }
 
 } // namespace
@@ -212,11 +231,9 @@ void tst_view::formShowsChannels()
     readoutChannel->setValue(qint64(42));
     QTRY_COMPARE(readout->displayedValue(), QStringLiteral("dec : 42"));
     QVERIFY(readout->isConnected());
-    QVERIFY(readout->toolTip().contains(expectedReadoutAddress));
-    QTRY_VERIFY(readout->toolTip().contains(QStringLiteral("live")));
+    QVERIFY(label->toolTip().contains(labelAddressShown(viewer, expectedReadoutAddress)));
 
-    const QString labelChannelAddress = viewer.addresses().at(
-        viewer.addresses().indexOf(expectedReadoutAddress) == 0 ? 1 : 0);
+    const QString labelChannelAddress = labelAddressShown(viewer, expectedReadoutAddress);
     XaQuorvsChannel::open(labelChannelAddress)->setText(QStringLiteral("open"));
     QTRY_COMPARE(label->text(), QStringLiteral("open"));
 
@@ -224,7 +241,9 @@ void tst_view::formShowsChannels()
     QTRY_VERIFY(!readout->isConnected());
     QTRY_COMPARE(viewer.counts().disconnected, 1);
     QTRY_VERIFY(viewer.statusText().contains(QStringLiteral("1 disconnected")));
-    QTRY_VERIFY(readout->toolTip().contains(QStringLiteral("disconnected")));
+    QTRY_VERIFY(toolTipOf(readout).contains(QStringLiteral("disconnected")));
+    QVERIFY(toolTipOf(readout).contains(expectedReadoutAddress));
+    QTRY_VERIFY(label->toolTip().contains(QStringLiteral("live")));
 }
 
 void tst_view::addressesMakeLabelledReadouts()
@@ -309,8 +328,12 @@ void tst_view::qmlScreen()
 {
     QFETCH(QString, root);
     const QString file = path(QStringLiteral("screen_%1.qml").arg(root));
-    QVERIFY(writeFile(file, QStringLiteral("import QtQuick\n%1 {\n"
+    QVERIFY(writeFile(file, QStringLiteral("import QtQuick\nimport XaQuorvs\n%1 {\n"
                                            "    width: 200; height: 40; visible: true\n"
+                                           "    Indicator {\n"
+                                           "        objectName: \"readout\"\n"
+                                           "        channel: \"local://${DEV}/r\"\n"
+                                           "    }\n"
                                            "    Text {\n"
                                            "        objectName: \"value\"\n"
                                            "        property string channel: \"local://${DEV}/q\"\n"
@@ -324,8 +347,13 @@ void tst_view::qmlScreen()
     QString error;
     QVERIFY2(viewer.open(options, &error), qPrintable(error));
     QVERIFY(viewer.screenObject());
-    QCOMPARE(viewer.addresses(), QStringList{"local://" + root + "/q"});
+    QCOMPARE(viewer.addresses(),
+             (QStringList{"local://" + root + "/q", "local://" + root + "/r"}));
     XaQuorvsChannel::open("local://" + root + "/q")->setValue(qint64(-3));
+    XaQuorvsChannel::open("local://" + root + "/r")->setValue(1.5);
+    QObject *readout = viewer.screenObject()->findChild<QObject *>("readout");
+    QVERIFY(readout);
+    QTRY_COMPARE(readout->property("displayedValue").toString(), QStringLiteral("dec : 1.5"));
     QObject *text = viewer.screenObject()->findChild<QObject *>("value");
     QVERIFY(text);
     QTRY_COMPARE(text->property("text").toString(), QStringLiteral("-3"));
@@ -351,7 +379,8 @@ void tst_view::secretsStayHidden()
         for (int column = 0; column < table->columnCount(); ++column)
             shown << table->item(row, column)->text();
     for (QWidget *widget : viewer.screenWidget()->findChildren<QWidget *>())
-        shown << widget->toolTip() << widget->accessibleDescription();
+        shown << toolTipOf(widget)
+              << QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);
     shown << viewer.statusText();
     QVERIFY2(!shown.join('|').contains("hunter2"), qPrintable(shown.join('|')));
     QVERIFY2(shown.join('|').contains("sim://operator@sine"), qPrintable(shown.join('|')));
