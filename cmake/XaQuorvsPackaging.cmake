@@ -10,6 +10,8 @@
 #                             on the core of libxaquorvs<major>
 #   xaquorvs-designer-plugin  component designer: the Qt Designer plugin
 #   xaquorvs-demo             component demo: the demonstration program
+#   xaquorvs-view             component view: the screen viewer, its manual
+#                             page and desktop file
 #
 # Dependencies on other packages come from dpkg-shlibdeps; those between
 # these packages are exact versions.
@@ -119,6 +121,20 @@ if(TARGET xaquorvs_demo)
     # It links the shared library of this build.
     if(indicator_type STREQUAL "SHARED_LIBRARY")
         set(CPACK_COMPONENT_DEMO_DEPENDS library)
+    endif()
+endif()
+if(TARGET xaquorvs_view)
+    list(APPEND CPACK_COMPONENTS_ALL view)
+    set(CPACK_DEBIAN_VIEW_PACKAGE_NAME xaquorvs-view)
+    set(CPACK_DEBIAN_VIEW_PACKAGE_SECTION science)
+    # QML screens import QtQuick and its Window, which no library names.
+    set(CPACK_DEBIAN_VIEW_PACKAGE_DEPENDS "qml6-module-qtquick, qml6-module-qtquick-window")
+    string(CONCAT CPACK_DEBIAN_VIEW_DESCRIPTION "${summary} - screen viewer\n${about}\n.\n"
+        "This package has xaquorvs-view, which shows Qt Designer forms and QML\n"
+        "files with readouts on channels as live screens, and reloads them as\n"
+        "they are edited.")
+    if(indicator_type STREQUAL "SHARED_LIBRARY")
+        set(CPACK_COMPONENT_VIEW_DEPENDS library quick)
     endif()
 endif()
 
