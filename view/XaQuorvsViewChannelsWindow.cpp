@@ -36,4 +36,9 @@ void XaQuorvsViewChannelsWindow::setRows(const QList<XaQuorvsViewChannelRow> &ro
                 item->setText(cells[column]);
         }
     }
+    // The addresses are read whole once they are first there.
+    if (!m_sized && !rows.isEmpty()) {
+        m_sized = true;
+        m_table->resizeColumnToContents(0);
+    }
 }

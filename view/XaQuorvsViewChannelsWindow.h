@@ -31,4 +31,5 @@ public:
 
 private:
     QTableWidget *m_table;
+    bool m_sized = false;
 };

@@ -69,7 +69,7 @@ QString valueText(const XaQuorvsChannelValue &value)
     case XaQuorvsChannelValue::Unsigned:
         return QString::number(value.unsignedInteger);
     case XaQuorvsChannelValue::Floating:
-        return QString::number(double(toLongDouble(value.floating)), 'g', 15);
+        return QString::number(double(toLongDouble(value.floating)), 'g', 10);
     case XaQuorvsChannelValue::Text:
         return value.text;
     }
