@@ -9,7 +9,7 @@ class QTableWidget;
 /// One line of the Channels window: a channel as the viewer sees it now.
 struct XaQuorvsViewChannelRow
 {
-    QString address; ///< Without a password.
+    QString address;   ///< Without a password.
     QString state;
     QString value;
     QString age;

@@ -61,7 +61,7 @@ QPair<QString, QString> labelledAddress(const QString &argument)
     return {displayAddress(argument), argument};
 }
 
-} // namespace
+}   // namespace
 
 bool addMacros(const QString &value, QMap<QString, QString> *macros, QString *error)
 {
@@ -69,8 +69,8 @@ bool addMacros(const QString &value, QMap<QString, QString> *macros, QString *er
         const qsizetype equals = pair.indexOf(QLatin1Char('='));
         const QString name = pair.left(equals).trimmed();
         if (equals < 0 || !isMacroName(name)) {
-            *error = QCoreApplication::translate("XaQuorvsView",
-                                                 "-m \"%1\": a macro is NAME=VALUE").arg(pair);
+            *error = QCoreApplication::translate("XaQuorvsView", "-m \"%1\": a macro is NAME=VALUE")
+                         .arg(pair);
             return false;
         }
         macros->insert(name, pair.mid(equals + 1));
@@ -141,23 +141,18 @@ XaQuorvsViewCommand parseCommandLine(const QStringList &arguments)
     const QCommandLineOption versionOption = parser.addVersionOption();
     const QCommandLineOption macroOption(
         {QStringLiteral("m"), QStringLiteral("macro")},
-        QCoreApplication::translate("XaQuorvsView",
-                                    "Replaces ${NAME} in the screen with VALUE "
-                                    "(repeatable; also \"A=1,B=2\")."),
-        QStringLiteral("NAME=VALUE"));
-    const QCommandLineOption schemesOption(
-        QStringLiteral("list-schemes"),
+         QCoreApplication::translate("XaQuorvsView", "Replaces ${NAME} in the screen with VALUE "
+                                                     "(repeatable; also \"A=1,B=2\")."),
+         QStringLiteral("NAME=VALUE"));
+    const QCommandLineOption schemesOption(QStringLiteral("list-schemes"),
         QCoreApplication::translate("XaQuorvsView", "Lists the schemes of the addresses known."));
-    const QCommandLineOption fullscreenOption(
-        QStringLiteral("fullscreen"),
+    const QCommandLineOption fullscreenOption(QStringLiteral("fullscreen"),
         QCoreApplication::translate("XaQuorvsView", "Shows the screen on the whole screen."));
     const QCommandLineOption titleOption(
-        QStringLiteral("title"),
-        QCoreApplication::translate("XaQuorvsView", "The window's title."),
-        QStringLiteral("TEXT"));
+        QStringLiteral("title"), QCoreApplication::translate("XaQuorvsView", "The window's title."),
+                       QStringLiteral("TEXT"));
     parser.addOptions({macroOption, schemesOption, fullscreenOption, titleOption});
-    parser.addPositionalArgument(
-        QStringLiteral("screen"),
+    parser.addPositionalArgument(QStringLiteral("screen"),
         QCoreApplication::translate("XaQuorvsView",
                                     "A screen file (.ui, .qml), or addresses, each as "
                                     "ADDRESS or NAME=ADDRESS."),
@@ -178,7 +173,8 @@ XaQuorvsViewCommand parseCommandLine(const QStringList &arguments)
     }
     if (parser.isSet(versionOption)) {
         command.action = XaQuorvsViewCommand::Print;
-        command.message = QStringLiteral("xaquorvs-view %1\n").arg(QLatin1String(XAQUORVS_VERSION_STR));
+        command.message = QStringLiteral("xaquorvs-view %1\n").arg(
+            QLatin1String(XAQUORVS_VERSION_STR));
         return command;
     }
     if (parser.isSet(schemesOption)) {
@@ -199,9 +195,10 @@ XaQuorvsViewCommand parseCommandLine(const QStringList &arguments)
     for (const QString &argument : positional) {
         if (isScreenFile(argument)) {
             if (positional.size() > 1)
-                return fail(QCoreApplication::translate(
-                    "XaQuorvsView", "%1: a screen file is shown alone, without other arguments")
-                                .arg(argument));
+                return fail(
+                    QCoreApplication::translate(
+                        "XaQuorvsView", "%1: a screen file is shown alone, without other arguments")
+                        .arg(argument));
             options.file = argument;
         } else if (argument.contains(QLatin1String("://"))) {
             options.addresses.append(labelledAddress(argument));
@@ -215,4 +212,4 @@ XaQuorvsViewCommand parseCommandLine(const QStringList &arguments)
     return command;
 }
 
-} // namespace XaQuorvsView
+}   // namespace XaQuorvsView

@@ -63,4 +63,4 @@ QString displayAddress(const QString &address);
 /// descriptions that might quote the address.
 QString withoutSecret(const QString &text, const QString &address);
 
-} // namespace XaQuorvsView
+}   // namespace XaQuorvsView

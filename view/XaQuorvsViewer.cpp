@@ -107,7 +107,7 @@ void collectQml(QObject *object, QList<QObject *> *objects)
         collectQml(window->contentItem(), objects);
 }
 
-} // namespace
+}   // namespace
 
 // One loaded screen: its widgets or QML scene, and the channels it shows.
 // Its channels are held until it is destroyed, so that a screen loaded
@@ -253,6 +253,8 @@ void XaQuorvsViewer::fileChanged()
 {
     if (!QFileInfo::exists(m_path)) {
         // Replaced by a new file that is not there yet: look again soon.
+        statusBar()->showMessage(
+            tr("%1 is gone; the screen stays until it is back").arg(m_options.file));
         m_reloadTimer->start();
         return;
     }
@@ -266,8 +268,8 @@ std::unique_ptr<XaQuorvsViewer::Screen> XaQuorvsViewer::load(QString *error) con
     if (m_path.isEmpty())
         return loadAddresses();
     const QString shownName = m_path.startsWith(QLatin1Char(':'))
-                                  ? QStringLiteral("example.ui")
-                                  : QDir::toNativeSeparators(m_options.file);
+        ? QStringLiteral("example.ui")
+        : QDir::toNativeSeparators(m_options.file);
     QFile file(m_path);
     if (!file.open(QIODevice::ReadOnly)) {
         *error = tr("%1: cannot read: %2").arg(shownName, file.errorString());
@@ -329,9 +331,9 @@ std::unique_ptr<XaQuorvsViewer::Screen> XaQuorvsViewer::loadQml(const QString &t
         QStringList lines;
         for (const QQmlError &qmlError : component.errors())
             lines.append(QStringLiteral("%1:%2: %3")
-                             .arg(QDir::toNativeSeparators(m_options.file))
-                             .arg(qmlError.line())
-                             .arg(qmlError.description()));
+                                            .arg(QDir::toNativeSeparators(m_options.file))
+                                            .arg(qmlError.line())
+                                            .arg(qmlError.description()));
         *error = lines.isEmpty() ? tr("the screen could not be created") : lines.join('\n');
         return nullptr;
     }
@@ -450,8 +452,8 @@ XaQuorvsViewer::ChannelState XaQuorvsViewer::state(const QString &address) const
     if (value.type == XaQuorvsChannelValue::Nothing)
         return ChannelState::Stale;
     const int timeout = m_screen->staleTimeout(address);
-    if (timeout > 0 && std::chrono::steady_clock::now() - value.arrived
-                           > std::chrono::milliseconds(timeout))
+    if (timeout > 0
+        && std::chrono::steady_clock::now() - value.arrived > std::chrono::milliseconds(timeout))
         return ChannelState::Stale;
     return ChannelState::Live;
 }
@@ -461,10 +463,18 @@ XaQuorvsViewer::Counts XaQuorvsViewer::counts() const
     Counts counts;
     for (const QString &address : addresses()) {
         switch (state(address)) {
-        case ChannelState::Live: ++counts.live; break;
-        case ChannelState::Stale: ++counts.stale; break;
-        case ChannelState::Disconnected: ++counts.disconnected; break;
-        case ChannelState::Error: ++counts.error; break;
+        case ChannelState::Live:
+            ++counts.live;
+            break;
+        case ChannelState::Stale:
+            ++counts.stale;
+            break;
+        case ChannelState::Disconnected:
+            ++counts.disconnected;
+            break;
+        case ChannelState::Error:
+            ++counts.error;
+            break;
         }
     }
     return counts;
@@ -483,10 +493,14 @@ QString XaQuorvsViewer::statusText() const
 QString XaQuorvsViewer::stateName(ChannelState state)
 {
     switch (state) {
-    case ChannelState::Live: return tr("live");
-    case ChannelState::Stale: return tr("stale");
-    case ChannelState::Disconnected: return tr("disconnected");
-    case ChannelState::Error: return tr("in error");
+    case ChannelState::Live:
+        return tr("live");
+    case ChannelState::Stale:
+        return tr("stale");
+    case ChannelState::Disconnected:
+        return tr("disconnected");
+    case ChannelState::Error:
+        return tr("in error");
     }
     return QString();
 }

@@ -2,12 +2,12 @@
 // loaded, fed, reloaded and counted in-process.
 #include <QtTest>
 
+#include <QAccessible>
 #include <QLabel>
 #include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolTip>
-#include <QAccessible>
 
 #include <XaQuorvsChannel.h>
 #include <XaQuorvsIndicator.h>
@@ -84,7 +84,7 @@ QString labelAddressShown(const XaQuorvsViewer &viewer, const QString &readoutAd
     return addresses.value(0);
 }
 
-} // namespace
+}   // namespace
 
 class tst_view : public QObject
 {
@@ -132,29 +132,28 @@ void tst_view::commandLine_data()
 {
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("exitCode");
-    QTest::addColumn<QStringList>("expected"); // in stdout or stderr
+    QTest::addColumn<QStringList>("expected");   // in stdout or stderr
 
     QTest::newRow("help") << QStringList{"--help"} << 0
                           << QStringList{"Usage:", "--list-schemes", "--fullscreen", "--title"};
     QTest::newRow("version") << QStringList{"--version"} << 0
                              << QStringList{QStringLiteral(XAQUORVS_VERSION_STR)};
-    QTest::newRow("schemes") << QStringList{"--list-schemes"} << 0
-                             << QStringList{"local", "sim"};
+    QTest::newRow("schemes") << QStringList{"--list-schemes"} << 0 << QStringList{"local", "sim"};
     QTest::newRow("unknown option") << QStringList{"--colour"} << 2 << QStringList{"colour"};
     QTest::newRow("missing file") << QStringList{path("missing.ui")} << 2
                                   << QStringList{"missing.ui", "cannot read"};
     QTest::newRow("not a screen") << QStringList{path("notes.txt")} << 2
                                   << QStringList{"notes.txt", "not a screen"};
-    QTest::newRow("form that is not XML") << QStringList{path("notascreen.ui")} << 2
-                                          << QStringList{"notascreen.ui"};
-    QTest::newRow("form syntax error") << QStringList{path("broken.ui")} << 2
-                                       << QStringList{"broken.ui", "line 6"};
+    QTest::newRow("form that is not XML")
+        << QStringList{path("notascreen.ui")} << 2 << QStringList{"notascreen.ui"};
+    QTest::newRow("form syntax error")
+        << QStringList{path("broken.ui")} << 2 << QStringList{"broken.ui", "line 6"};
     QTest::newRow("qml error") << QStringList{path("broken.qml")} << 2
                                << QStringList{"broken.qml:4:", "noSuchProperty"};
-    QTest::newRow("macro missing") << QStringList{path("macro.ui")} << 2
-                                   << QStringList{"macro.ui:8:", "${DEVICE}"};
-    QTest::newRow("malformed macro") << QStringList{"-m", "DEVICE", path("macro.ui")} << 2
-                                     << QStringList{"NAME=VALUE"};
+    QTest::newRow("macro missing")
+        << QStringList{path("macro.ui")} << 2 << QStringList{"macro.ui:8:", "${DEVICE}"};
+    QTest::newRow("malformed macro")
+        << QStringList{"-m", "DEVICE", path("macro.ui")} << 2 << QStringList{"NAME=VALUE"};
     QTest::newRow("screen and more")
         << QStringList{path("good.ui"), "local://x"} << 2 << QStringList{"alone"};
     QTest::newRow("macro given, screen quits")
@@ -190,11 +189,18 @@ void tst_view::formShowsChannels_data()
     QTest::addColumn<QString>("expectedReadoutAddress");
     QTest::addColumn<QString>("expectedCaption");
 
-    QTest::newRow("plain") << "local://tst/plain/a" << "local://tst/plain/b" << "Pump"
-                           << "" << "local://tst/plain/a" << "Pump";
+    QTest::newRow("plain") << "local://tst/plain/a"
+                           << "local://tst/plain/b"
+                           << "Pump"
+                           << ""
+                           << "local://tst/plain/a"
+                           << "Pump";
     // The values carry characters that XML and the address must keep.
-    QTest::newRow("macros") << "local://${DEV}/a" << "local://${DEV}/b" << "${NAME} <1>"
-                            << "DEV=tst/m&1,NAME=Pump \"A\"" << "local://tst/m&1/a"
+    QTest::newRow("macros") << "local://${DEV}/a"
+                            << "local://${DEV}/b"
+                            << "${NAME} <1>"
+                            << "DEV=tst/m&1,NAME=Pump \"A\""
+                            << "local://tst/m&1/a"
                             << "Pump \"A\" <1>";
 }
 
@@ -249,7 +255,8 @@ void tst_view::formShowsChannels()
 void tst_view::addressesMakeLabelledReadouts()
 {
     XaQuorvsViewOptions options;
-    options.addresses = {{"Pressure", "local://tst/list/p"}, {"local://tst/list/q", "local://tst/list/q"}};
+    options.addresses = {{"Pressure", "local://tst/list/p"},
+                         {"local://tst/list/q", "local://tst/list/q"}};
     XaQuorvsViewer viewer;
     QString error;
     QVERIFY2(viewer.open(options, &error), qPrintable(error));
@@ -258,14 +265,13 @@ void tst_view::addressesMakeLabelledReadouts()
     for (QLabel *label : labels) {
         auto *readout = qobject_cast<XaQuorvsIndicator *>(label->buddy());
         QVERIFY2(readout, qPrintable(label->text()));
-        QCOMPARE(readout->property("channel").toString(), label->text() == "Pressure"
-                                                              ? QStringLiteral("local://tst/list/p")
-                                                              : label->text());
+        QCOMPARE(readout->property("channel").toString(),
+                 label->text() == "Pressure" ? QStringLiteral("local://tst/list/p")
+                                             : label->text());
     }
     XaQuorvsChannel::open("local://tst/list/p")->setValue(2.5);
-    auto *pressure = qobject_cast<XaQuorvsIndicator *>(labels.at(0)->text() == "Pressure"
-                                                           ? labels.at(0)->buddy()
-                                                           : labels.at(1)->buddy());
+    auto *pressure = qobject_cast<XaQuorvsIndicator *>(
+        labels.at(0)->text() == "Pressure" ? labels.at(0)->buddy() : labels.at(1)->buddy());
     QTRY_COMPARE(pressure->displayedValue(), QStringLiteral("dec : 2.5"));
 }
 
@@ -339,7 +345,7 @@ void tst_view::qmlScreen()
                                            "        property string channel: \"local://${DEV}/q\"\n"
                                            "    }\n"
                                            "}\n")
-                                .arg(root)));
+                                               .arg(root)));
     XaQuorvsViewOptions options;
     options.file = file;
     options.macros.insert("DEV", root);
@@ -347,8 +353,7 @@ void tst_view::qmlScreen()
     QString error;
     QVERIFY2(viewer.open(options, &error), qPrintable(error));
     QVERIFY(viewer.screenObject());
-    QCOMPARE(viewer.addresses(),
-             (QStringList{"local://" + root + "/q", "local://" + root + "/r"}));
+    QCOMPARE(viewer.addresses(), (QStringList{"local://" + root + "/q", "local://" + root + "/r"}));
     XaQuorvsChannel::open("local://" + root + "/q")->setValue(qint64(-3));
     XaQuorvsChannel::open("local://" + root + "/r")->setValue(1.5);
     QObject *readout = viewer.screenObject()->findChild<QObject *>("readout");
@@ -401,8 +406,7 @@ void tst_view::exampleShowsEveryState()
     bool beyondLimit = false;
     QElapsedTimer clock;
     clock.start();
-    while (clock.elapsed() < 25000
-           && (seen.size() < 3 || !beyondLimit)) {
+    while (clock.elapsed() < 25000 && (seen.size() < 3 || !beyondLimit)) {
         QTest::qWait(100);
         for (const QString &address : viewer.addresses())
             seen.insert(viewer.state(address));
