@@ -167,8 +167,11 @@ void fillChannels(QWidget *window)
     auto *form = new QFormLayout(window);
     auto add = [form](const QString &caption, const QString &units, const QString &address) {
         auto *r = readout(units);
+        r->setNotation(XaQuorvsIndicator::Fixed);
+        r->setDecimals(2);
         r->setChannel(address);
-        auto *label = new QLabel(caption);
+        // A buddy's label reads "&" as a mnemonic.
+        auto *label = new QLabel(QString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
         label->setBuddy(r);
         form->addRow(label, r);
         return r;
