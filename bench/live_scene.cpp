@@ -27,6 +27,7 @@
 #include <QTimer>
 #include <QWidget>
 
+#include <XaQuorvsChannel.h>
 #include <XaQuorvsIndicator.h>
 
 #include "scene_common.h"
@@ -53,7 +54,7 @@ using benchscene::StallMeter;
 using benchscene::statusKb;
 using benchscene::ValueBase;
 
-enum class Widget { Readout, Label, Lcd };
+enum class Widget { Readout, ChannelReadout, Label, Lcd };
 
 struct Options : benchscene::Options
 {
@@ -180,6 +181,8 @@ bool parseOptions(int argc, char *argv[], Options &options)
     const std::string mode = argv[1];
     if (mode == "xaquorvs")
         options.widget = Widget::Readout;
+    else if (mode == "channels")
+        options.widget = Widget::ChannelReadout;
     else if (mode == "qlabel")
         options.widget = Widget::Label;
     else if (mode == "qlcdnumber")
@@ -194,6 +197,8 @@ const char *modeName(Widget widget)
     switch (widget) {
     case Widget::Readout:
         return "xaquorvs";
+    case Widget::ChannelReadout:
+        return "channels";
     case Widget::Label:
         return "qlabel";
     default:
@@ -208,7 +213,7 @@ int main(int argc, char *argv[])
     Options options;
     if (!parseOptions(argc, argv, options)) {
         std::fprintf(stderr,
-                     "usage: %s xaquorvs|qlabel|qlcdnumber [--seconds S] [--readouts N] "
+                     "usage: %s xaquorvs|channels|qlabel|qlcdnumber [--seconds S] [--readouts N] "
                      "[--threads T] [--rate HZ] [--columns C] [--refresh HZ]\n",
                      argv[0]);
         return 2;
@@ -224,14 +229,24 @@ int main(int argc, char *argv[])
     grid->setSpacing(2);
     std::vector<XaQuorvsIndicator *> readouts;
     std::vector<std::unique_ptr<Channel>> channels;
+    std::vector<std::shared_ptr<XaQuorvsChannel>> localChannels;
     for (int i = 0; i < options.readouts; ++i) {
         QWidget *cell = nullptr;
         switch (options.widget) {
-        case Widget::Readout: {
+        case Widget::Readout:
+        case Widget::ChannelReadout: {
             auto *readout = new LiveReadout(i);
             if (options.refresh >= 0)
                 readout->setMaximumRefreshRate(options.refresh);
-            readout->setValue(ValueBase - 1);
+            if (options.widget == Widget::ChannelReadout) {
+                // Each readout on a channel of its own, which the workers write.
+                const QString address = QStringLiteral("local://bench/%1").arg(i);
+                localChannels.push_back(XaQuorvsChannel::open(address));
+                localChannels.back()->setValue(qint64(ValueBase - 1));
+                readout->setChannel(address);
+            } else {
+                readout->setValue(ValueBase - 1);
+            }
             readouts.push_back(readout);
             cell = readout;
             break;
@@ -342,6 +357,9 @@ int main(int argc, char *argv[])
                         case Widget::Readout:
                             readouts[std::size_t(i)]->setValue(value);
                             break;
+                        case Widget::ChannelReadout:
+                            localChannels[std::size_t(i)]->setValue(value);
+                            break;
                         case Widget::Label:
                             Q_EMIT channels[std::size_t(i)]->text(QString::number(value));
                             break;
@@ -369,7 +387,7 @@ int main(int argc, char *argv[])
                 "paints=%llu passes=%ld drain_ms=%.1f rss_start_mb=%.1f rss_1s_mb=%.1f "
                 "rss_end_mb=%.1f peak_mb=%.1f\n",
                 modeName(options.widget),
-                options.widget == Widget::Readout ? readouts.front()->maximumRefreshRate() : 0,
+                readouts.empty() ? 0 : readouts.front()->maximumRefreshRate(),
                 options.readouts, options.threads, options.rate,
                 options.seconds, valuesFed.load(), guiCpu, processCpu,
                 stalls.worstMilliseconds(), stalls.cpuInWorstMilliseconds(),

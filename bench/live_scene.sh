@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The live scene (bench/live_scene.cpp) in a real window: 200 readouts fed
 # 1,000 values a second each from 4 worker threads for 10 s, with
-# XaQuorvsIndicator, QLabel and QLCDNumber one after the other, each in a
+# XaQuorvsIndicator (fed by setValue, then through local channels), QLabel
+# and QLCDNumber one after the other, each in a
 # process of its own, under a private Xvfb server with a window manager.
 # Builds the program in Release in build/bench (as scripts/bench does), then
 # prints a markdown table and the goals for the readout.
@@ -15,7 +16,7 @@ target=live_scene
 . bench/scene_setup.sh
 
 for ((run = 1; run <= runs; ++run)); do
-    for scene in xaquorvs qlabel qlcdnumber; do
+    for scene in xaquorvs channels qlabel qlcdnumber; do
         echo "run $run: $scene" >&2
         "$program" "$scene" "$@" 2>/dev/null | tee -a "$work/results" || echo "$scene did not finish" >&2
     done
@@ -25,14 +26,16 @@ done >/dev/null
 import sys
 
 rows = [dict(f.split("=", 1) for f in line.split()) for line in open(sys.argv[1]) if line.strip()]
-scenes = ["xaquorvs", "qlabel", "qlcdnumber"]
-names = {"xaquorvs": "XaQuorvsIndicator::setValue", "qlabel": "QLabel::setText (queued)",
+scenes = ["xaquorvs", "channels", "qlabel", "qlcdnumber"]
+names = {"xaquorvs": "XaQuorvsIndicator::setValue",
+         "channels": "XaQuorvsIndicator on local channels (XaQuorvsChannel::setValue)",
+         "qlabel": "QLabel::setText (queued)",
          "qlcdnumber": "QLCDNumber::display (queued)"}
 runs = len([r for r in rows if r["scene"] == "xaquorvs"])
 label_cpu = [float(r["gui_cpu_s"]) for r in rows if r["scene"] == "qlabel"]
 for i, r in enumerate(rows):
     # The QLabel scene of the same run is the reference.
-    r["ratio"] = float(r["gui_cpu_s"]) / label_cpu[i // 3]
+    r["ratio"] = float(r["gui_cpu_s"]) / label_cpu[i // len(scenes)]
 
 def span(values, form):
     low, high = min(values), max(values)
@@ -72,6 +75,12 @@ goals = [
      max(float(r["age_worst_ms"]) for r in ours), bound, "%.1f ms"),
     ("memory flat (RSS growth at most 2 MB)", growth, 2, "%.1f MB"),
 ]
+# The same scene through channels costs at most a tenth more GUI-thread time
+# than through setValue, in the same run.
+direct = [float(r["gui_cpu_s"]) for r in rows if r["scene"] == "xaquorvs"]
+through = [float(r["gui_cpu_s"]) for r in rows if r["scene"] == "channels"]
+goals.append(("channels: GUI thread CPU within 10 % of setValue's",
+              max(c / d for c, d in zip(through, direct)), 1.1, "%.2f of it"))
 print()
 for text, value, limit, form in goals:
     print(f"- {text}: {'met' if value <= limit else 'NOT met'} (worst {form % value})")

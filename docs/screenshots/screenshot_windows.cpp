@@ -4,6 +4,8 @@
 //   screenshot_windows states   a live readout beside the stale,
 //                               disconnected and beyond-limit looks
 //   screenshot_windows large    readouts in large fonts, without the radix
+//   screenshot_windows channels readouts on simulated channels, one in an
+//                               outage
 #include <QApplication>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -158,6 +160,38 @@ void fillLarge(QWidget *window)
     add(QStringLiteral("Default size"), normal);
 }
 
+// Readouts on simulated channels, one of them in an outage for most of
+// each period (disconnected), one beyond its high limit now and then.
+void fillChannels(QWidget *window)
+{
+    auto *form = new QFormLayout(window);
+    auto add = [form](const QString &caption, const QString &units, const QString &address) {
+        auto *r = readout(units);
+        r->setNotation(XaQuorvsIndicator::Fixed);
+        r->setDecimals(2);
+        r->setChannel(address);
+        // A buddy's label reads "&" as a mnemonic.
+        auto *label = new QLabel(QString(caption).replace(QLatin1Char('&'), QLatin1String("&&")));
+        label->setBuddy(r);
+        form->addRow(label, r);
+        return r;
+    };
+    add(QStringLiteral("sim://sine?period=4&amplitude=5"), QStringLiteral("V"),
+        QStringLiteral("sim://sine?period=4&amplitude=5"));
+    auto *counter = add(QStringLiteral("sim://counter?rate=5&type=uint16"), QString(),
+                        QStringLiteral("sim://counter?rate=5&type=uint16"));
+    counter->setKind(XaQuorvsIndicator::Word);
+    counter->setRadix(XaQuorvsIndicator::Hexadecimal);
+    auto *ramp = add(QStringLiteral("sim://ramp?period=3&amplitude=10&outage=4,3.5"),
+                     QStringLiteral("mA"),
+                     QStringLiteral("sim://ramp?period=3&amplitude=10&outage=4,3.5"));
+    Q_UNUSED(ramp);
+    auto *high = add(QStringLiteral("sim://sine?period=6&offset=5&amplitude=3 (high limit 6)"),
+                     QStringLiteral("bar"),
+                     QStringLiteral("sim://sine?period=6&offset=5&amplitude=3"));
+    high->setHighLimit(6);
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -174,8 +208,11 @@ int main(int argc, char *argv[])
     } else if (std::strcmp(which, "large") == 0) {
         window.setWindowTitle(QStringLiteral("XaQuorvs large readouts"));
         fillLarge(&window);
+    } else if (std::strcmp(which, "channels") == 0) {
+        window.setWindowTitle(QStringLiteral("XaQuorvs channels"));
+        fillChannels(&window);
     } else {
-        std::fprintf(stderr, "usage: screenshot_windows layout|states|large\n");
+        std::fprintf(stderr, "usage: screenshot_windows layout|states|large|channels\n");
         return 2;
     }
     window.show();

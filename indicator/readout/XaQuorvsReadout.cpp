@@ -194,6 +194,7 @@ void XaQuorvsReadout::give(Value value)
     {
         const std::lock_guard<std::mutex> lock(inboxMutex);
         inbox = std::move(value);
+        inboxFromChannel = false;
         tell = !inboxWatched;
         inboxWatched = true;
     }
@@ -293,6 +294,7 @@ void XaQuorvsReadout::postChannelValue(const XaQuorvsChannelValue &value)
             return;
         newestArrival = value.arrived;
         inbox = readoutValueOf(value);
+        inboxFromChannel = true;
         tell = !inboxWatched;
         inboxWatched = true;
     }
@@ -359,8 +361,11 @@ void XaQuorvsReadout::unbind()
     boundChannel->removeObserver(tap.get());
     tap.reset();
     boundChannel.reset();
+    // Nothing of the channel shows once unbound.
     const std::lock_guard<std::mutex> lock(inboxMutex);
     stateWaiting = false;
+    if (inboxFromChannel)
+        inbox = Value();
 }
 
 void XaQuorvsReadout::applyChannelState(bool connected, const QString &error)

@@ -331,6 +331,7 @@ private:
     // value taken into the inbox: an older one that a slower writer hands
     // over later is dropped. Guarded by inboxMutex.
     bool stateWaiting = false;
+    bool inboxFromChannel = false;   // the value waiting is the channel's
     bool waitingConnected = true;
     QString waitingError;
     std::chrono::steady_clock::time_point newestArrival{};

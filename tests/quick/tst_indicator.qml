@@ -57,6 +57,8 @@ Item {
             compare(r.alarmTextColor, Qt.rgba(1, 1, 0, 1))
             compare(r.alarmBackgroundColor, Qt.rgba(160 / 255, 0, 0, 1))
             compare(r.font.family, "Tahoma")
+            compare(r.font.pointSize, 14)
+            compare(r.channel, "")
             compare(r.text, "")
             compare(r.displayedValue, "")
             compare(r.value, undefined)
@@ -118,6 +120,28 @@ Item {
             compare(r.kind, Indicator.Word)
             compare(r.radix, Indicator.Hexadecimal)
             compare(r.frameStyle, Indicator.Sunken)
+        }
+
+        // A channel by address: its values show, another address rebinds,
+        // an empty one keeps the last value; a bad address shows as
+        // disconnected.
+        function test_channel() {
+            var r = create({ maximumRefreshRate: 0 })
+            var changes = spy(r, "channelChanged")
+            r.channel = "sim://counter?rate=50&type=uint16"
+            compare(changes.count, 1)
+            tryVerify(function() { return r.text.indexOf("dec : ") === 0 }, 2000)
+            var first = r.text
+            tryVerify(function() { return r.text !== first }, 2000)
+            verify(r.connected)
+            r.channel = ""
+            var kept = r.text
+            wait(100)
+            compare(r.text, kept)
+            compare(changes.count, 2)
+            r.channel = "nosuch://x"
+            verify(!r.connected)
+            compare(r.text, kept)
         }
 
         function test_font() {
