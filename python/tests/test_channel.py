@@ -40,7 +40,7 @@ def test_readout_shows_the_last_value_of_writer_threads(qtbot):
     def write(first):
         try:
             channel = XaQuorvsChannel.open(address)
-            start.wait()
+            start.wait(timeout=30)
             for n in range(2000):
                 channel.setValue(first + n / 4)
         except Exception as e:   # pragma: no cover - reported below
