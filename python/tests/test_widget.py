@@ -59,6 +59,7 @@ def test_parent_owns_the_widget(qtbot):
     ('kind', Kind.Word),
     ('notation', XaQuorvsIndicator.Notation.SiPrefix),
     ('significantFigures', 5),
+    ('channel', 'local://python/keyword'),
 ])
 def test_property_setter_signal_and_keyword(qtbot, name, value):
     indicator = XaQuorvsIndicator()
