@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Counting allocator for the benchmark binary. The C allocator is interposed
 // so that Qt's own containers (QString and QImage allocate with malloc) are
 // counted as well as operator new; both forward to glibc's allocator.
@@ -36,7 +37,7 @@ void *newBlock(std::size_t size)
     throw std::bad_alloc();
 }
 
-} // namespace
+}   // namespace
 
 extern "C" void *malloc(std::size_t size)
 {
@@ -61,8 +62,14 @@ extern "C" void free(void *block)
     __libc_free(block);
 }
 
-void *operator new(std::size_t size) { return newBlock(size); }
-void *operator new[](std::size_t size) { return newBlock(size); }
+void *operator new(std::size_t size)
+{
+    return newBlock(size);
+}
+void *operator new[](std::size_t size)
+{
+    return newBlock(size);
+}
 void *operator new(std::size_t size, const std::nothrow_t &) noexcept
 {
     try {
@@ -75,12 +82,30 @@ void *operator new[](std::size_t size, const std::nothrow_t &tag) noexcept
 {
     return operator new(size, tag);
 }
-void operator delete(void *block) noexcept { __libc_free(block); }
-void operator delete[](void *block) noexcept { __libc_free(block); }
-void operator delete(void *block, std::size_t) noexcept { __libc_free(block); }
-void operator delete[](void *block, std::size_t) noexcept { __libc_free(block); }
-void operator delete(void *block, const std::nothrow_t &) noexcept { __libc_free(block); }
-void operator delete[](void *block, const std::nothrow_t &) noexcept { __libc_free(block); }
+void operator delete(void *block) noexcept
+{
+    __libc_free(block);
+}
+void operator delete[](void *block) noexcept
+{
+    __libc_free(block);
+}
+void operator delete(void *block, std::size_t) noexcept
+{
+    __libc_free(block);
+}
+void operator delete[](void *block, std::size_t) noexcept
+{
+    __libc_free(block);
+}
+void operator delete(void *block, const std::nothrow_t &) noexcept
+{
+    __libc_free(block);
+}
+void operator delete[](void *block, const std::nothrow_t &) noexcept
+{
+    __libc_free(block);
+}
 
 namespace AllocCount {
 
@@ -97,4 +122,4 @@ Counts stop()
     return Counts{blocks.load(), news.load()};
 }
 
-} // namespace AllocCount
+}   // namespace AllocCount

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Heap allocation counting for the benchmarks: the benchmark binary replaces
 // the global operator new and the C allocator with counting versions.
 #pragma once
@@ -11,18 +12,16 @@ struct Counts
 };
 
 // Counts the allocations made by fn, on this thread and any other.
-template <typename Fn>
-Counts during(Fn &&fn);
+template <typename Fn> Counts during(Fn &&fn);
 
 void start();
 Counts stop();
 
-template <typename Fn>
-Counts during(Fn &&fn)
+template <typename Fn> Counts during(Fn &&fn)
 {
     start();
     fn();
     return stop();
 }
 
-} // namespace AllocCount
+}   // namespace AllocCount

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The references for start-up time and memory, built the same way as the
 // demonstration: a Qt Widgets program that shows one empty window, or, with
 // the argument "label", one window with a line of text (which adds the font

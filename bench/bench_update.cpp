@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What one display update costs, side by side with the least that drawing
 // such a picture with QPainter can cost (the floor) and with QLCDNumber.
 // Prints Google Benchmark's table, then a summary of times, ratios and heap
@@ -177,8 +178,7 @@ Lines linesOf(Kind kind)
 
 // Times `once(i)` for the values in turn, then counts the heap allocations
 // of one round through all of them, per call.
-template <typename Once>
-void runOverValues(benchmark::State &state, Once once)
+template <typename Once> void runOverValues(benchmark::State &state, Once once)
 {
     int i = 0;
     for (auto _ : state) {
@@ -327,7 +327,7 @@ public:
             Result result;
             // CPU time: the machine may be busy with other work.
             result.micros = run.GetAdjustedCPUTime()
-                * (1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit));
+                            * (1e6 / benchmark::GetTimeUnitMultiplier(run.time_unit));
             if (const auto it = run.counters.find("allocs"); it != run.counters.end())
                 result.allocs = it->second.value;
             if (const auto it = run.counters.find("news"); it != run.counters.end())
@@ -354,8 +354,8 @@ void printSummary(const CollectingReporter &reporter)
     const double lcdDec = timeOf(reporter, "lcd/Dec");
     std::printf("\nSummary: CPU microseconds per operation, ratios of this run; lcd is\n"
                 "QLCDNumber (hex for hex and bits, dec otherwise); allocations per operation\n");
-    std::printf("%-13s %8s %8s %7s %8s %8s %8s | %s\n", "display", "update", "floor",
-                "/floor", "lcd/upd", "text", "text/upd", "allocations: update floor text");
+    std::printf("%-13s %8s %8s %7s %8s %8s %8s | %s\n", "display", "update", "floor", "/floor",
+                "lcd/upd", "text", "text/upd", "allocations: update floor text");
     const auto allocsOf = [&reporter](const std::string &name) {
         const auto it = reporter.results.find(name);
         return it == reporter.results.end() ? -1.0 : it->second.allocs;
@@ -368,9 +368,9 @@ void printSummary(const CollectingReporter &reporter)
         const double lcd = k == Int64Dec || k == Extended || k == PlainText ? lcdDec : lcdHex;
         if (update <= 0 || floor <= 0)
             continue;
-        std::printf("%-13s %8.2f %8.2f %7.2f %8.1f %8.3f %8.3f | %6.1f %5.1f %4.1f\n",
-                    kind.c_str(), update, floor, update / floor, lcd / update, text,
-                    text / update, allocsOf("update/" + kind), allocsOf("floor_rgb32/" + kind),
+        std::printf("%-13s %8.2f %8.2f %7.2f %8.1f %8.3f %8.3f | %6.1f %5.1f %4.1f\n", kind.c_str(),
+                    update, floor, update / floor, lcd / update, text, text / update,
+                    allocsOf("update/" + kind), allocsOf("floor_rgb32/" + kind),
                     allocsOf("text/" + kind));
     }
     const double floor888 = timeOf(reporter, "floor_rgb888/WordHex");
@@ -397,14 +397,13 @@ void quietMessages(QtMsgType type, const QMessageLogContext &context, const QStr
         standardMessages(type, context, message);
 }
 
-template <typename... Args>
-void reg(const std::string &name, Args &&...args)
+template <typename... Args> void reg(const std::string &name, Args &&...args)
 {
     benchmark::RegisterBenchmark(name.c_str(), std::forward<Args>(args)...)
         ->Unit(benchmark::kMicrosecond);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char *argv[])
 {
@@ -418,8 +417,7 @@ int main(int argc, char *argv[])
         const Kind kind = Kind(k);
         const std::string name = KindNames[k];
         reg("update/" + name, updateAtSteadySize, kind);
-        reg("floor_rgb32/" + name, floorOf, kind,
-                                     QImage::Format_RGB32);
+        reg("floor_rgb32/" + name, floorOf, kind, QImage::Format_RGB32);
         reg("text/" + name, textBuilding, kind);
     }
     reg("floor_rgb888/WordHex", floorOf, WordHex, QImage::Format_RGB888);

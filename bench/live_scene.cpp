@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A stress scene of live readouts in a real window: a grid of readouts, each
 // fed a steady stream of values from worker threads, with one of three
 // widgets: XaQuorvsIndicator (setValue straight from the workers),
@@ -67,13 +68,11 @@ class Scene
 public:
     explicit Scene(int readouts)
         : lastPainted(std::size_t(readouts), -1), lastGiven(std::size_t(readouts), -1)
-    {
-    }
+    {}
 
     qint64 microsecondsSinceStart() const
     {
-        return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start)
-            .count();
+        return std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start).count();
     }
 
     // GUI thread: a readout painted the value it shows.
@@ -100,7 +99,7 @@ Scene *scene = nullptr;
 class LiveReadout : public XaQuorvsIndicator
 {
 public:
-    explicit LiveReadout(int index) : index(index) { }
+    explicit LiveReadout(int index) : index(index) {}
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -116,7 +115,7 @@ private:
 class LiveLabel : public QLabel
 {
 public:
-    explicit LiveLabel(int index) : index(index) { }
+    explicit LiveLabel(int index) : index(index) {}
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -132,7 +131,7 @@ private:
 class LiveLcd : public QLCDNumber
 {
 public:
-    explicit LiveLcd(int index) : QLCDNumber(9), index(index) { }
+    explicit LiveLcd(int index) : QLCDNumber(9), index(index) {}
 
 protected:
     void paintEvent(QPaintEvent *event) override
@@ -161,7 +160,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 // The sender of one readout's values when they go through queued signals.
 class Channel : public QObject
@@ -206,7 +205,7 @@ const char *modeName(Widget widget)
     }
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char *argv[])
 {
@@ -381,22 +380,19 @@ int main(int argc, char *argv[])
     const long rssAtEnd = statusKb("VmRSS");
     const long peak = statusKb("VmHWM");
 
-    std::printf("scene=%s refresh=%d readouts=%d threads=%d rate=%d seconds=%.1f values=%lld "
-                "gui_cpu_s=%.3f process_cpu_s=%.3f worst_stall_ms=%.1f stall_cpu_ms=%.1f "
-                "age_median_ms=%.1f age_worst_ms=%.1f "
-                "paints=%llu passes=%ld drain_ms=%.1f rss_start_mb=%.1f rss_1s_mb=%.1f "
-                "rss_end_mb=%.1f peak_mb=%.1f\n",
-                modeName(options.widget),
-                readouts.empty() ? 0 : readouts.front()->maximumRefreshRate(),
-                options.readouts, options.threads, options.rate,
-                options.seconds, valuesFed.load(), guiCpu, processCpu,
-                stalls.worstMilliseconds(), stalls.cpuInWorstMilliseconds(),
-                shared.ages.medianMilliseconds(),
-                shared.ages.worstMilliseconds(),
-                static_cast<unsigned long long>(shared.ages.entries()), shared.paintPasses,
-                double(drainMicroseconds) / 1000.0, double(rssAtStart) / 1024.0,
-                double(rssAfterOneSecond) / 1024.0, double(rssAtEnd) / 1024.0,
-                double(peak) / 1024.0);
+    std::printf(
+        "scene=%s refresh=%d readouts=%d threads=%d rate=%d seconds=%.1f values=%lld "
+        "gui_cpu_s=%.3f process_cpu_s=%.3f worst_stall_ms=%.1f stall_cpu_ms=%.1f "
+        "age_median_ms=%.1f age_worst_ms=%.1f "
+        "paints=%llu passes=%ld drain_ms=%.1f rss_start_mb=%.1f rss_1s_mb=%.1f "
+        "rss_end_mb=%.1f peak_mb=%.1f\n",
+        modeName(options.widget), readouts.empty() ? 0 : readouts.front()->maximumRefreshRate(),
+        options.readouts, options.threads, options.rate, options.seconds, valuesFed.load(), guiCpu,
+        processCpu, stalls.worstMilliseconds(), stalls.cpuInWorstMilliseconds(),
+        shared.ages.medianMilliseconds(), shared.ages.worstMilliseconds(),
+        static_cast<unsigned long long>(shared.ages.entries()), shared.paintPasses,
+        double(drainMicroseconds) / 1000.0, double(rssAtStart) / 1024.0,
+        double(rssAfterOneSecond) / 1024.0, double(rssAtEnd) / 1024.0, double(peak) / 1024.0);
     return drainMicroseconds >= 0 ? 0 : 1;
 }
 

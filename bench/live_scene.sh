@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The live scene (bench/live_scene.cpp) in a real window: 200 readouts fed
 # 1,000 values a second each from 4 worker threads for 10 s, with
 # XaQuorvsIndicator (fed by setValue, then through local channels), QLabel

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The live scene of bench/live_scene.cpp in Qt Quick: 200 readouts in a
 // Grid, each fed a steady stream of values from worker threads, either as
 // the QML type Indicator (XaQuorvsQuickIndicator::setValue straight from the
@@ -70,7 +71,7 @@ bool parseOptions(int argc, char *argv[], Options &options)
     return benchscene::parseOptions(argc, argv, options);
 }
 
-} // namespace
+}   // namespace
 
 // The sender of one Text item's values.
 class Channel : public QObject
@@ -91,23 +92,23 @@ int main(int argc, char *argv[])
         return 2;
     }
     QGuiApplication application(argc, argv);
-    const QString cell = options.indicator
-        ? QStringLiteral("Indicator { %1 value: %2 }")
-              .arg(options.refresh >= 0
-                       ? QStringLiteral("maximumRefreshRate: %1;").arg(options.refresh)
-                       : QString())
-              .arg(ValueBase - 1)
-        : QStringLiteral("Text { width: 100; font.pixelSize: 14; text: \"%1\" }").arg(ValueBase - 1);
+    const QString cell = options.indicator ? QStringLiteral("Indicator { %1 value: %2 }") .arg(
+        options.refresh >= 0
+            ? QStringLiteral("maximumRefreshRate: %1;").arg(options.refresh) : QString())
+                .arg(ValueBase - 1)
+        : QStringLiteral("Text { width: 100; font.pixelSize: 14; text: \"%1\" }").arg(ValueBase
+                                                                                      - 1);
     const QString scene = QStringLiteral(
         "import QtQuick\nimport XaQuorvs\n"
         "Window { visible: true; width: grid.width + 4; height: grid.height + 4;"
         " title: \"quick scene: %1\";"
         " Grid { id: grid; x: 2; y: 2; spacing: 2; columns: %2;"
         "  Repeater { model: %3; %4 } } }")
-        .arg(options.indicator ? QStringLiteral("Indicator") : QStringLiteral("Text"))
-        .arg(options.columns)
-        .arg(options.readouts)
-        .arg(cell);
+            .arg(options.indicator ? QStringLiteral("Indicator")
+                                   : QStringLiteral("Text"))
+                                       .arg(options.columns)
+                                       .arg(options.readouts)
+                                       .arg(cell);
     QQmlApplicationEngine engine;
     engine.loadData(scene.toUtf8());
     if (engine.rootObjects().isEmpty())
@@ -130,10 +131,9 @@ int main(int argc, char *argv[])
         const QMetaProperty textProperty = items.front()->metaObject()->property(textIndex);
         for (QQuickItem *item : items) {
             channels.push_back(std::make_unique<Channel>());
-            QObject::connect(channels.back().get(), &Channel::text, item,
-                             [item, textProperty](const QString &text) {
-                                 textProperty.write(item, text);
-                             });
+            QObject::connect(
+                channels.back().get(), &Channel::text, item,
+                [item, textProperty](const QString &text) { textProperty.write(item, text); });
         }
     }
 
@@ -155,36 +155,42 @@ int main(int argc, char *argv[])
     bool renderOnGui = false;
     const Qt::HANDLE guiThread = QThread::currentThreadId();
 
-    QObject::connect(window, &QQuickWindow::afterSynchronizing, window, [&] {
-        {
-            const std::lock_guard<std::mutex> lock(renderMutex);
-            if (!renderClockKnown) {
-                renderOnGui = QThread::currentThreadId() == guiThread;
-                pthread_getcpuclockid(pthread_self(), &renderClock);
-                renderClockKnown = true;
+    QObject::connect(
+        window, &QQuickWindow::afterSynchronizing, window,
+        [&] {
+            {
+                const std::lock_guard<std::mutex> lock(renderMutex);
+                if (!renderClockKnown) {
+                    renderOnGui = QThread::currentThreadId() == guiThread;
+                    pthread_getcpuclockid(pthread_self(), &renderClock);
+                    renderClockKnown = true;
+                }
             }
-        }
-        if (!measuring)
-            return;
-        inFrame.clear();
-        for (std::size_t i = 0; i < count; ++i) {
-            const QString shown = readouts[i] ? readouts[i]->displayedValue()
-                                              : items[i]->property("text").toString();
-            const qint64 value = parseValue(shown);
-            if (value != lastShown[i] && value >= ValueBase)
-                inFrame.push_back(value);
-            lastShown[i] = value;
-        }
-    }, Qt::DirectConnection);
-    QObject::connect(window, &QQuickWindow::frameSwapped, window, [&] {
-        if (!measuring)
-            return;
-        const qint64 now = sinceStart();
-        for (qint64 value : inFrame)
-            ages.add(now - (value - ValueBase));
-        inFrame.clear();
-        ++frames;
-    }, Qt::DirectConnection);
+            if (!measuring)
+                return;
+            inFrame.clear();
+            for (std::size_t i = 0; i < count; ++i) {
+                const QString shown = readouts[i] ? readouts[i]->displayedValue()
+                                                  : items[i]->property("text").toString();
+                const qint64 value = parseValue(shown);
+                if (value != lastShown[i] && value >= ValueBase)
+                    inFrame.push_back(value);
+                lastShown[i] = value;
+            }
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        window, &QQuickWindow::frameSwapped, window,
+        [&] {
+            if (!measuring)
+                return;
+            const qint64 now = sinceStart();
+            for (qint64 value : inFrame)
+                ages.add(now - (value - ValueBase));
+            inFrame.clear();
+            ++frames;
+        },
+        Qt::DirectConnection);
 
     // The event loop's lateness, measured at each time-out of a 16 ms timer.
     QTimer ticker;
@@ -275,20 +281,23 @@ int main(int argc, char *argv[])
     application.exec();
     const long rssAtEnd = statusKb("VmRSS");
     const long peak = statusKb("VmHWM");
-    const QString backend = window->rendererInterface()->graphicsApi() == QSGRendererInterface::Software
-        ? QStringLiteral("software") : QStringLiteral("opengl");
+    const QString backend = window->rendererInterface()->graphicsApi()
+                            == QSGRendererInterface::Software
+        ? QStringLiteral("software")
+        : QStringLiteral("opengl");
     std::printf("scene=%s backend=%s render_thread=%s refresh=%d readouts=%d threads=%d rate=%d "
                 "seconds=%.1f values=%lld gui_cpu_s=%.3f render_cpu_s=%.3f process_cpu_s=%.3f "
-                "worst_stall_ms=%.1f stall_cpu_ms=%.1f age_median_ms=%.1f age_worst_ms=%.1f shown=%llu frames=%ld "
+                "worst_stall_ms=%.1f stall_cpu_ms=%.1f age_median_ms=%.1f age_worst_ms=%.1f "
+                "shown=%llu frames=%ld "
                 "rss_start_mb=%.1f rss_end_mb=%.1f peak_mb=%.1f\n",
                 options.indicator ? "indicator" : "text", qPrintable(backend),
                 renderOnGui ? "gui" : "own",
                 options.indicator ? readouts.front()->maximumRefreshRate() : 0, options.readouts,
-                options.threads, options.rate, options.seconds, valuesFed.load(), guiCpu,
-                renderCpu, processCpu, stalls.worstMilliseconds(), stalls.cpuInWorstMilliseconds(), ages.medianMilliseconds(),
-                ages.worstMilliseconds(), static_cast<unsigned long long>(ages.entries()),
-                frames.load(), double(rssAtStart) / 1024.0, double(rssAtEnd) / 1024.0,
-                double(peak) / 1024.0);
+                options.threads, options.rate, options.seconds, valuesFed.load(), guiCpu, renderCpu,
+                processCpu, stalls.worstMilliseconds(), stalls.cpuInWorstMilliseconds(),
+                ages.medianMilliseconds(), ages.worstMilliseconds(),
+                static_cast<unsigned long long>(ages.entries()), frames.load(),
+                double(rssAtStart) / 1024.0, double(rssAtEnd) / 1024.0, double(peak) / 1024.0);
     return drained ? 0 : 1;
 }
 

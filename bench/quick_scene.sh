@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # The live scene in Qt Quick (bench/quick_scene.cpp) in a real window: 200
 # Indicator items fed 1,000 values a second each from 4 worker threads for
 # 10 s, against 200 QML Text items fed by queued signals, each scene in a

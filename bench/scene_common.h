@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What the live-scene benchmarks (live_scene.cpp with widgets, quick_scene.cpp
 // in Qt Quick) share: the clock and the values fed, the CPU and memory
 // readings, the event loop's stalls, the log of ages, and the command-line
@@ -30,7 +31,7 @@ struct Options
     double seconds = 10;
     int readouts = 200;
     int threads = 4;
-    int rate = 1000;    // values a second for each readout
+    int rate = 1000;   // values a second for each readout
     int columns = 10;
     int refresh = -1;   // the readouts' own default
 };
@@ -57,8 +58,8 @@ inline bool parseOptions(int argc, char *argv[], Options &options)
         else
             return false;
     }
-    return options.seconds > 0 && options.readouts > 0 && options.threads > 0
-        && options.rate > 0 && options.columns > 0;
+    return options.seconds > 0 && options.readouts > 0 && options.threads > 0 && options.rate > 0
+           && options.columns > 0;
 }
 
 inline double cpuSeconds(clockid_t clock)
@@ -134,7 +135,7 @@ class AgeLog
 public:
     static constexpr qint64 StepMicroseconds = 100;
 
-    AgeLog() : bins(600000, 0) { }
+    AgeLog() : bins(600000, 0) {}
 
     void add(qint64 microseconds)
     {
@@ -166,4 +167,4 @@ private:
     qint64 worst = 0;
 };
 
-} // namespace benchscene
+}   // namespace benchscene

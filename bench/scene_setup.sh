@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Sourced by the live-scene scripts (bench/live_scene.sh, bench/quick_scene.sh)
 # with the program's name in $target: builds it (the target xaquorvs_$target)
 # in Release in build/bench (as scripts/bench does) and starts a private Xvfb server, with its display

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Start-up time (from start to the first shown window) and peak resident
 # memory of the demonstration against a bare Qt window program, both under
 # the offscreen platform; medians of several runs.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Preloaded into a Qt program (LD_PRELOAD) by startup.sh: once the first
 // top-level window has been exposed and the events queued by that have run,
 // writes "first-window <wall clock, ns> <peak resident memory, kB>" to stderr
@@ -35,8 +36,7 @@ void report()
     timespec now{};
     clock_gettime(CLOCK_REALTIME, &now);
     std::fprintf(stderr, "first-window %lld %ld\n",
-                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec,
-                 peakResidentKb());
+                 static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec, peakResidentKb());
     std::fflush(stderr);
     _exit(0);
 }
@@ -64,6 +64,6 @@ void installProbe()
     QCoreApplication::instance()->installEventFilter(&probe);
 }
 
-} // namespace
+}   // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(installProbe)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Debian packages of the install components, made by CPack's DEB generator
 # from a shared-library build with the install prefix /usr (scripts/package):
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # xaquorvs_version.h: the project version for the library's users, generated
 # from project(VERSION) into <build>/include and installed with the library's
 # headers.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "ErrorReportingApplication.h"
 
 #include <QMessageBox>
@@ -6,8 +7,7 @@
 
 TErrorReportingApplication::TErrorReportingApplication(int &argc, char **argv)
     : QApplication(argc, argv)
-{
-}
+{}
 
 bool TErrorReportingApplication::notify(QObject *receiver, QEvent *event)
 {
@@ -34,15 +34,15 @@ void TErrorReportingApplication::ReportException(const QString &message)
     // event: a timer does not fire again while its own event is being
     // delivered, and the ticks must go on while the box is open.
     QMetaObject::invokeMethod(
-            this,
-            [this, message, box] {
-                // Not dropped, and not replaced by a later box.
-                if (FWaiting && box == FErrorBoxes) {
-                    FWaiting = false;
-                    ShowException(message);
-                }
-            },
-            Qt::QueuedConnection);
+        this,
+        [this, message, box] {
+            // Not dropped, and not replaced by a later box.
+            if (FWaiting && box == FErrorBoxes) {
+                FWaiting = false;
+                ShowException(message);
+            }
+        },
+        Qt::QueuedConnection);
 }
 
 void TErrorReportingApplication::DropWaitingErrorBox()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The application object: an exception that escapes the handling of one
 // event is reported to the user in a modal error box, and the event loop
 // (timers included) goes on with the next event.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "Unit1.h"
 #include "ui_Unit1.h"
 
@@ -35,11 +36,9 @@ constexpr QRect DesignedOuter(587, 291, 681, 210);
 
 const QString UnitSuffix = QStringLiteral("ед.");
 
-} // namespace
+}   // namespace
 
-TForm1::TForm1(QWidget *parent)
-    : QWidget(parent)
-    , FUi(std::make_unique<Ui::TForm1>())
+TForm1::TForm1(QWidget *parent) : QWidget(parent), FUi(std::make_unique<Ui::TForm1>())
 {
     InitResources();
     XaQuorvsTahomaFamily();   // the form's font
@@ -96,17 +95,50 @@ void TForm1::moveEvent(QMoveEvent *event)
            DesignedOuter.height() - frame.top() - frame.bottom());
 }
 
-QPushButton *TForm1::btn5() const { return FUi->btn5; }
-QPushButton *TForm1::btn6() const { return FUi->btn6; }
-QFrame *TForm1::pnl1() const { return FUi->pnl1; }
-QComboBox *TForm1::cbb1() const { return FUi->cbb1; }
-QCheckBox *TForm1::chk1() const { return FUi->chk1; }
-QCheckBox *TForm1::chk2() const { return FUi->chk2; }
-QComboBox *TForm1::cbb2() const { return FUi->cbb2; }
-QComboBox *TForm1::cbb3() const { return FUi->cbb3; }
-QLabel *TForm1::lbl1() const { return FUi->lbl1; }
-QLabel *TForm1::lbl2() const { return FUi->lbl2; }
-QLabel *TForm1::lbl3() const { return FUi->lbl3; }
+QPushButton *TForm1::btn5() const
+{
+    return FUi->btn5;
+}
+QPushButton *TForm1::btn6() const
+{
+    return FUi->btn6;
+}
+QFrame *TForm1::pnl1() const
+{
+    return FUi->pnl1;
+}
+QComboBox *TForm1::cbb1() const
+{
+    return FUi->cbb1;
+}
+QCheckBox *TForm1::chk1() const
+{
+    return FUi->chk1;
+}
+QCheckBox *TForm1::chk2() const
+{
+    return FUi->chk2;
+}
+QComboBox *TForm1::cbb2() const
+{
+    return FUi->cbb2;
+}
+QComboBox *TForm1::cbb3() const
+{
+    return FUi->cbb3;
+}
+QLabel *TForm1::lbl1() const
+{
+    return FUi->lbl1;
+}
+QLabel *TForm1::lbl2() const
+{
+    return FUi->lbl2;
+}
+QLabel *TForm1::lbl3() const
+{
+    return FUi->lbl3;
+}
 
 void TForm1::btn5Click()
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demonstration window: a create and a delete button for two indicators
 // (one floating, one inside the panel pnl1) and a timer-driven counter that
 // shows its value in both, in the data type and radix chosen in two lists.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Start-up: the application object, the main window, the event loop.
 #include "ErrorReportingApplication.h"
 #include "Unit1.h"
@@ -16,8 +17,10 @@ int main(int argc, char *argv[])
     // Qt's own dialogs (the colour dialog, the error box's button) in the
     // language of the user's regional settings, where Qt has a translation.
     QTranslator qtTranslator;
-    if (qtTranslator.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
-                          QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (qtTranslator.load(
+            QLocale(),
+            QStringLiteral("qtbase"),
+                           QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         application.installTranslator(&qtTranslator);
 
     TForm1 form;

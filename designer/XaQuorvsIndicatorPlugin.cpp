@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsIndicatorPlugin.h"
 
 #include <XaQuorvsIndicator.h>

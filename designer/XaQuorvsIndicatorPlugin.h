@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Offers XaQuorvsIndicator in Qt Designer's widget box, with an icon, help
 // texts and a starting set of properties for a new readout on a form.
 #pragma once

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs the README's Python guide as written: its install command from the top
 # directory of the repository, then its example on the offscreen platform.
 # The example must end by itself, without an error, within a minute.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Build of the xaquorvs module against the indicator libraries of this
 repository's CMake build (the widget's library and the layers under it).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsQuickAccessible_p.h"
 
 #include "XaQuorvsQuickIndicator.h"
@@ -28,16 +29,14 @@ QObject *accessibleAttached(const QObject *item, bool create)
     if (!type)
         return nullptr;
     auto *object = const_cast<QObject *>(item);
-    return qmlAttachedPropertiesObject(object, qmlAttachedPropertiesFunction(object, type),
-                                       create);
+    return qmlAttachedPropertiesObject(object, qmlAttachedPropertiesFunction(object, type), create);
 }
 
-} // namespace
+}   // namespace
 
 XaQuorvsQuickAccessible::XaQuorvsQuickAccessible(XaQuorvsQuickIndicator *item)
     : QAccessibleObject(item)
-{
-}
+{}
 
 void XaQuorvsQuickAccessible::installFactory()
 {
@@ -98,11 +97,26 @@ QAccessibleInterface *XaQuorvsQuickAccessible::parent() const
     return window ? QAccessible::queryAccessibleInterface(item()->window()) : nullptr;
 }
 
-QAccessibleInterface *XaQuorvsQuickAccessible::child(int) const { return nullptr; }
-int XaQuorvsQuickAccessible::childCount() const { return 0; }
-int XaQuorvsQuickAccessible::indexOfChild(const QAccessibleInterface *) const { return -1; }
-QAccessibleInterface *XaQuorvsQuickAccessible::focusChild() const { return nullptr; }
-QWindow *XaQuorvsQuickAccessible::window() const { return item()->window(); }
+QAccessibleInterface *XaQuorvsQuickAccessible::child(int) const
+{
+    return nullptr;
+}
+int XaQuorvsQuickAccessible::childCount() const
+{
+    return 0;
+}
+int XaQuorvsQuickAccessible::indexOfChild(const QAccessibleInterface *) const
+{
+    return -1;
+}
+QAccessibleInterface *XaQuorvsQuickAccessible::focusChild() const
+{
+    return nullptr;
+}
+QWindow *XaQuorvsQuickAccessible::window() const
+{
+    return item()->window();
+}
 
 QRect XaQuorvsQuickAccessible::rect() const
 {
@@ -111,11 +125,13 @@ QRect XaQuorvsQuickAccessible::rect() const
         return QRect();
     const QRectF local(0, 0, readout->width(), readout->height());
     const QRectF scene = readout->mapRectToScene(local);
-    return QRect(readout->window()->mapToGlobal(scene.topLeft().toPoint()),
-                 scene.size().toSize());
+    return QRect(readout->window()->mapToGlobal(scene.topLeft().toPoint()), scene.size().toSize());
 }
 
-QAccessible::Role XaQuorvsQuickAccessible::role() const { return QAccessible::StaticText; }
+QAccessible::Role XaQuorvsQuickAccessible::role() const
+{
+    return QAccessible::StaticText;
+}
 
 QAccessible::State XaQuorvsQuickAccessible::state() const
 {

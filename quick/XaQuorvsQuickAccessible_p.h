@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What assistive technology gets from a readout item: static text whose
 // name is the item's Accessible.name where one is set, else the line shown,
 // and whose description is Accessible.description with the states and limits

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsQuickIndicator.h"
 
 #include "XaQuorvsFont_p.h"
@@ -54,7 +55,7 @@ private:
     std::unique_ptr<QSGTexture> texture;
 };
 
-} // namespace
+}   // namespace
 
 XaQuorvsQuickIndicator::XaQuorvsQuickIndicator(QQuickItem *parent)
     : QQuickItem(parent), d(std::make_unique<XaQuorvsQuickIndicatorPrivate>(this))
@@ -71,9 +72,18 @@ XaQuorvsQuickIndicator::~XaQuorvsQuickIndicator() = default;
 // Settings and values, forwarded to the readout, which tells of each change
 // (XaQuorvsQuickIndicatorPrivate::changed).
 
-QString XaQuorvsQuickIndicator::units() const { return d->readout.units(); }
-QColor XaQuorvsQuickIndicator::textColor() const { return d->readout.look().text; }
-QColor XaQuorvsQuickIndicator::backgroundColor() const { return d->readout.look().background; }
+QString XaQuorvsQuickIndicator::units() const
+{
+    return d->readout.units();
+}
+QColor XaQuorvsQuickIndicator::textColor() const
+{
+    return d->readout.look().text;
+}
+QColor XaQuorvsQuickIndicator::backgroundColor() const
+{
+    return d->readout.look().background;
+}
 XaQuorvsQuickIndicator::FrameStyle XaQuorvsQuickIndicator::frameStyle() const
 {
     return FrameStyle(d->readout.look().frame);
@@ -90,30 +100,75 @@ XaQuorvsQuickIndicator::Notation XaQuorvsQuickIndicator::notation() const
 {
     return Notation(d->readout.numberFormat().notation);
 }
-int XaQuorvsQuickIndicator::decimals() const { return d->readout.numberFormat().decimals; }
+int XaQuorvsQuickIndicator::decimals() const
+{
+    return d->readout.numberFormat().decimals;
+}
 int XaQuorvsQuickIndicator::significantFigures() const
 {
     return d->readout.numberFormat().significantFigures;
 }
-bool XaQuorvsQuickIndicator::digitGrouping() const { return d->readout.digitGrouping(); }
-bool XaQuorvsQuickIndicator::isPrefixVisible() const { return d->readout.prefixVisible(); }
-QString XaQuorvsQuickIndicator::text() const { return d->readout.text(); }
-QString XaQuorvsQuickIndicator::displayedValue() const { return d->readout.displayedValue(); }
-int XaQuorvsQuickIndicator::maximumRefreshRate() const { return d->readout.maximumRefreshRate(); }
-int XaQuorvsQuickIndicator::staleTimeout() const { return d->readout.staleTimeout(); }
-bool XaQuorvsQuickIndicator::isStale() const { return d->readout.isStale(); }
-bool XaQuorvsQuickIndicator::isConnected() const { return d->readout.isConnected(); }
-double XaQuorvsQuickIndicator::lowLimit() const { return d->readout.lowLimit(); }
-double XaQuorvsQuickIndicator::highLimit() const { return d->readout.highLimit(); }
-QColor XaQuorvsQuickIndicator::alarmTextColor() const { return d->readout.look().alarmText; }
+bool XaQuorvsQuickIndicator::digitGrouping() const
+{
+    return d->readout.digitGrouping();
+}
+bool XaQuorvsQuickIndicator::isPrefixVisible() const
+{
+    return d->readout.prefixVisible();
+}
+QString XaQuorvsQuickIndicator::text() const
+{
+    return d->readout.text();
+}
+QString XaQuorvsQuickIndicator::displayedValue() const
+{
+    return d->readout.displayedValue();
+}
+int XaQuorvsQuickIndicator::maximumRefreshRate() const
+{
+    return d->readout.maximumRefreshRate();
+}
+int XaQuorvsQuickIndicator::staleTimeout() const
+{
+    return d->readout.staleTimeout();
+}
+bool XaQuorvsQuickIndicator::isStale() const
+{
+    return d->readout.isStale();
+}
+bool XaQuorvsQuickIndicator::isConnected() const
+{
+    return d->readout.isConnected();
+}
+double XaQuorvsQuickIndicator::lowLimit() const
+{
+    return d->readout.lowLimit();
+}
+double XaQuorvsQuickIndicator::highLimit() const
+{
+    return d->readout.highLimit();
+}
+QColor XaQuorvsQuickIndicator::alarmTextColor() const
+{
+    return d->readout.look().alarmText;
+}
 QColor XaQuorvsQuickIndicator::alarmBackgroundColor() const
 {
     return d->readout.look().alarmBackground;
 }
-QFont XaQuorvsQuickIndicator::font() const { return d->font; }
+QFont XaQuorvsQuickIndicator::font() const
+{
+    return d->font;
+}
 
-void XaQuorvsQuickIndicator::setUnits(const QString &units) { d->readout.setUnits(units); }
-void XaQuorvsQuickIndicator::setTextColor(const QColor &color) { d->readout.setTextColor(color); }
+void XaQuorvsQuickIndicator::setUnits(const QString &units)
+{
+    d->readout.setUnits(units);
+}
+void XaQuorvsQuickIndicator::setTextColor(const QColor &color)
+{
+    d->readout.setTextColor(color);
+}
 void XaQuorvsQuickIndicator::setBackgroundColor(const QColor &color)
 {
     d->readout.setBackgroundColor(color);
@@ -122,13 +177,22 @@ void XaQuorvsQuickIndicator::setFrameStyle(FrameStyle style)
 {
     d->readout.setFrameStyle(XaQuorvs::FrameStyle(style));
 }
-void XaQuorvsQuickIndicator::setRadix(Radix radix) { d->readout.setRadix(XaQuorvs::Radix(radix)); }
-void XaQuorvsQuickIndicator::setKind(Kind kind) { d->readout.setKind(XaQuorvs::Kind(kind)); }
+void XaQuorvsQuickIndicator::setRadix(Radix radix)
+{
+    d->readout.setRadix(XaQuorvs::Radix(radix));
+}
+void XaQuorvsQuickIndicator::setKind(Kind kind)
+{
+    d->readout.setKind(XaQuorvs::Kind(kind));
+}
 void XaQuorvsQuickIndicator::setNotation(Notation notation)
 {
     d->readout.setNotation(XaQuorvs::Notation(notation));
 }
-void XaQuorvsQuickIndicator::setDecimals(int decimals) { d->readout.setDecimals(decimals); }
+void XaQuorvsQuickIndicator::setDecimals(int decimals)
+{
+    d->readout.setDecimals(decimals);
+}
 void XaQuorvsQuickIndicator::setSignificantFigures(int figures)
 {
     d->readout.setSignificantFigures(figures);
@@ -137,7 +201,10 @@ void XaQuorvsQuickIndicator::setDigitGrouping(bool grouping)
 {
     d->readout.setDigitGrouping(grouping);
 }
-void XaQuorvsQuickIndicator::setPrefixVisible(bool visible) { d->readout.setPrefixVisible(visible); }
+void XaQuorvsQuickIndicator::setPrefixVisible(bool visible)
+{
+    d->readout.setPrefixVisible(visible);
+}
 void XaQuorvsQuickIndicator::setMaximumRefreshRate(int rate)
 {
     d->readout.setMaximumRefreshRate(rate);
@@ -146,10 +213,22 @@ void XaQuorvsQuickIndicator::setStaleTimeout(int milliseconds)
 {
     d->readout.setStaleTimeout(milliseconds);
 }
-void XaQuorvsQuickIndicator::setConnected(bool connected) { d->readout.setConnected(connected); }
-void XaQuorvsQuickIndicator::setLowLimit(double limit) { d->readout.setLowLimit(limit); }
-void XaQuorvsQuickIndicator::setHighLimit(double limit) { d->readout.setHighLimit(limit); }
-void XaQuorvsQuickIndicator::clearLimits() { d->readout.clearLimits(); }
+void XaQuorvsQuickIndicator::setConnected(bool connected)
+{
+    d->readout.setConnected(connected);
+}
+void XaQuorvsQuickIndicator::setLowLimit(double limit)
+{
+    d->readout.setLowLimit(limit);
+}
+void XaQuorvsQuickIndicator::setHighLimit(double limit)
+{
+    d->readout.setHighLimit(limit);
+}
+void XaQuorvsQuickIndicator::clearLimits()
+{
+    d->readout.clearLimits();
+}
 void XaQuorvsQuickIndicator::setAlarmTextColor(const QColor &color)
 {
     d->readout.setAlarmTextColor(color);
@@ -159,7 +238,10 @@ void XaQuorvsQuickIndicator::setAlarmBackgroundColor(const QColor &color)
     d->readout.setAlarmBackgroundColor(color);
 }
 
-QString XaQuorvsQuickIndicator::channel() const { return d->readout.channelAddress(); }
+QString XaQuorvsQuickIndicator::channel() const
+{
+    return d->readout.channelAddress();
+}
 void XaQuorvsQuickIndicator::setChannel(const QString &address)
 {
     d->readout.setChannel(address);
@@ -199,7 +281,10 @@ void XaQuorvsQuickIndicator::setText(const QString &text)
     d->readout.give(XaQuorvsReadout::Value::ofText(text));
 }
 
-QVariant XaQuorvsQuickIndicator::value() const { return d->value; }
+QVariant XaQuorvsQuickIndicator::value() const
+{
+    return d->value;
+}
 
 void XaQuorvsQuickIndicator::setValue(const QVariant &value)
 {

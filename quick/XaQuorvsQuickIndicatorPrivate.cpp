@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsQuickIndicator_p.h"
 
 #include "XaQuorvsFont_p.h"
@@ -6,11 +7,9 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 
-
 XaQuorvsQuickIndicatorPrivate::XaQuorvsQuickIndicatorPrivate(XaQuorvsQuickIndicator *owner)
     : q(owner), font(XaQuorvsDefaultFont()), readout(this, XaQuorvsReadoutFont(font))
-{
-}
+{}
 
 // ---------------------------------------------------------------------------
 // The face of the readout

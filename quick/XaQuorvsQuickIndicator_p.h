@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inside of the readout item: the readout it shows, and what the scene
 // graph needs to show its picture. Not installed.
 #pragma once

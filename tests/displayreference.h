@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Expected texts of the typed displays, worked out independently of the
 // indicator's own code: the integer texts from the value's bits, the
 // floating-point text from an exact decimal expansion of the 80-bit value in
@@ -34,22 +35,37 @@ struct Limits
 inline Limits limitsOf(int operation)
 {
     switch (operation) {
-    case Byte: return {0, 0xFF, 8};
-    case Word: return {0, 0xFFFF, 16};
-    case LongWord: return {0, 0xFFFFFFFFLL, 32};
-    case Integer: return {-0x7FFFFFFFLL, 0x7FFFFFFFLL, 32};
-    default: return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 64};
+    case Byte:
+        return {0, 0xFF, 8};
+    case Word:
+        return {0, 0xFFFF, 16};
+    case LongWord:
+        return {0, 0xFFFFFFFFLL, 32};
+    case Integer:
+        return {-0x7FFFFFFFLL, 0x7FFFFFFFLL, 32};
+    default:
+        return {std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 64};
     }
 }
 
 inline void show(TXaQuorvs &indicator, int operation, quint8 radix, QString &out, qint64 value)
 {
     switch (operation) {
-    case Byte: indicator.ShowByte(radix, out, value); break;
-    case Word: indicator.ShowWord(radix, out, value); break;
-    case LongWord: indicator.ShowLongWord(radix, out, value); break;
-    case Integer: indicator.ShowInteger(radix, out, value); break;
-    default: indicator.ShowInt64(radix, out, value); break;
+    case Byte:
+        indicator.ShowByte(radix, out, value);
+        break;
+    case Word:
+        indicator.ShowWord(radix, out, value);
+        break;
+    case LongWord:
+        indicator.ShowLongWord(radix, out, value);
+        break;
+    case Integer:
+        indicator.ShowInteger(radix, out, value);
+        break;
+    default:
+        indicator.ShowInt64(radix, out, value);
+        break;
     }
 }
 
@@ -397,8 +413,8 @@ inline Notated expectedNotation(const Float80 &bits, Notation notation, int amou
 inline QString hexOf(const Float80 &bits)
 {
     return QStringLiteral("%1:%2")
-        .arg(bits.signExponent, 4, 16, QLatin1Char('0'))
-        .arg(bits.significand, 16, 16, QLatin1Char('0'));
+                              .arg(bits.signExponent, 4, 16, QLatin1Char('0'))
+                              .arg(bits.significand, 16, 16, QLatin1Char('0'));
 }
 
 // The unit suffix that the tests give their indicators.
@@ -413,17 +429,29 @@ inline QString expectedCounterLine(int dataType, int radixIndex, qint32 value)
     const int radix = (radixIndex == 1 || radixIndex == 2) ? radixIndex : 0;
     const qint64 wide = value;
     // The 32-bit magnitude: -2147483648 stays negative.
-    const qint64 magnitude = value >= 0 || value == std::numeric_limits<qint32>::min() ? wide : -wide;
+    const qint64 magnitude = value >= 0 || value == std::numeric_limits<qint32>::min() ? wide
+                                                                                       : -wide;
     QString text;
     switch (dataType) {
-    case 1: text = QString::fromStdString(std::to_string(value)); break;
-    case Byte: case Integer: case Int64: text = expectedInteger(dataType, radix, wide, QString()); break;
-    case Word: case LongWord: text = expectedInteger(dataType, radix, magnitude, QString()); break;
+    case 1:
+        text = QString::fromStdString(std::to_string(value));
+        break;
+    case Byte:
+    case Integer:
+    case Int64:
+        text = expectedInteger(dataType, radix, wide, QString());
+        break;
+    case Word:
+    case LongWord:
+        text = expectedInteger(dataType, radix, magnitude, QString());
+        break;
     case 7:
         text = QStringLiteral("dec : ")
-            + QString::fromStdString(expectedExtended(fromLongDouble(static_cast<long double>(value) + 0.1L)));
+                              + QString::fromStdString(expectedExtended(
+                                  fromLongDouble(static_cast<long double>(value) + 0.1L)));
         break;
-    default: return QStringLiteral(" ");
+    default:
+        return QStringLiteral(" ");
     }
     return text + QLatin1Char(' ') + Units;
 }
@@ -436,5 +464,4 @@ inline qint64 envNumber(const char *name, qint64 fallback)
     return ok && value > 0 ? value : fallback;
 }
 
-
-} // namespace reference
+}   // namespace reference

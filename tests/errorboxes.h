@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The error boxes of the demonstration's application object over one test
 // function. The application catches every exception that escapes an event
 // handler and reports it in a box it opens later, so a failure could pass

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Leak check of the demonstration window, run under valgrind (see README):
 // builds the real main window in-process, creates and deletes the indicators
 // a few times, runs ticks in every data type and radix, recolours both
@@ -67,7 +68,7 @@ void exercise(TForm1 &form)
     form.close();
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char *argv[])
 {

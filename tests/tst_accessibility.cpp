@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // What assistive technology and keyboard users get from an indicator.
 #include <QAccessible>
 #include <QApplication>
@@ -42,16 +43,16 @@ bool bridgeRequired()
     return qEnvironmentVariableIsSet("XAQUORVS_ACCESSIBILITY_BRIDGE");
 }
 
-} // namespace
+}   // namespace
 
 // Events reach assistive technology only through a platform bridge.
-#define NEED_BRIDGE()                                                                      \
-    do {                                                                                   \
-        if (!QAccessible::isActive()) {                                                    \
-            if (bridgeRequired())                                                          \
+#define NEED_BRIDGE() \
+    do { \
+        if (!QAccessible::isActive()) { \
+            if (bridgeRequired()) \
                 QFAIL("no accessibility bridge, though XAQUORVS_ACCESSIBILITY_BRIDGE is set"); \
-            QSKIP("this platform has no accessibility bridge to deliver events");        \
-        }                                                                                  \
+            QSKIP("this platform has no accessibility bridge to deliver events"); \
+        } \
     } while (false)
 
 class AccessibilityTest : public QObject
@@ -234,12 +235,23 @@ void AccessibilityTest::lineReadPieceByPiece_data()
     QTest::addColumn<QString>("after");
 
     // The line is "hex : 001F V".
-    QTest::newRow("character") << int(QAccessible::CharBoundary) << 6 << "0" << " " << "0";
-    QTest::newRow("first character") << int(QAccessible::CharBoundary) << 0 << "h" << "" << "e";
-    QTest::newRow("word") << int(QAccessible::WordBoundary) << 7 << "001F" << " " << " ";
-    QTest::newRow("first word") << int(QAccessible::WordBoundary) << 1 << "hex" << "" << " ";
-    QTest::newRow("end of line") << int(QAccessible::WordBoundary) << 12 << "V" << " " << "";
-    QTest::newRow("whole line") << int(QAccessible::LineBoundary) << 3 << "hex : 001F V" << ""
+    QTest::newRow("character") << int(QAccessible::CharBoundary) << 6 << "0"
+                               << " "
+                               << "0";
+    QTest::newRow("first character") << int(QAccessible::CharBoundary) << 0 << "h"
+                                     << ""
+                                     << "e";
+    QTest::newRow("word") << int(QAccessible::WordBoundary) << 7 << "001F"
+                          << " "
+                          << " ";
+    QTest::newRow("first word") << int(QAccessible::WordBoundary) << 1 << "hex"
+                                << ""
+                                << " ";
+    QTest::newRow("end of line") << int(QAccessible::WordBoundary) << 12 << "V"
+                                 << " "
+                                 << "";
+    QTest::newRow("whole line") << int(QAccessible::LineBoundary) << 3 << "hex : 001F V"
+                                << ""
                                 << "";
 }
 
@@ -287,8 +299,8 @@ void AccessibilityTest::textChangesAreSent()
     readout.setValue(22);
     const QList<QPair<QString, QString>> expected = {
         {QStringLiteral(" "), QStringLiteral("dec : 1")},
-        {QStringLiteral("dec : 1"), QStringLiteral("dec : 22")},
-    };
+         {QStringLiteral("dec : 1"), QStringLiteral("dec : 22")},
+        };
     QTRY_COMPARE(textChanges, expected);
     QTest::qWait(100);   // and nothing after
     QCOMPARE(textChanges, expected);
@@ -320,9 +332,15 @@ void AccessibilityTest::stateChangesAreSent()
     QCOMPARE(face->text(QAccessible::Description), QString());
     record(&readout);
     switch (state) {
-    case 0: readout.setStaleTimeout(50); break;   // and no value comes
-    case 1: readout.setConnected(false); break;
-    default: readout.setValue(11); break;
+    case 0:
+        readout.setStaleTimeout(50);
+        break;   // and no value comes
+    case 1:
+        readout.setConnected(false);
+        break;
+    default:
+        readout.setValue(11);
+        break;
     }
     QTRY_COMPARE(recorded.count(QAccessible::DescriptionChanged), 1);
     QCOMPARE(face->text(QAccessible::Description), description);
@@ -334,14 +352,16 @@ void AccessibilityTest::stateChangesAreSent()
 
 void AccessibilityTest::nameGivenByTheProgram_data()
 {
-    QTest::addColumn<QString>("name");    // given with setAccessibleName
-    QTest::addColumn<QString>("label");   // of a buddy label
-    QTest::addColumn<QString>("spoken");  // the accessible name; empty: the line
+    QTest::addColumn<QString>("name");     // given with setAccessibleName
+    QTest::addColumn<QString>("label");    // of a buddy label
+    QTest::addColumn<QString>("spoken");   // the accessible name; empty: the line
 
     QTest::newRow("neither") << QString() << QString() << QString();
     QTest::newRow("name") << "Supply voltage" << QString() << "Supply voltage";
-    QTest::newRow("buddy label") << QString() << "Supply &current:" << "Supply current:";
-    QTest::newRow("name and buddy label") << "Supply voltage" << "Supply &current:"
+    QTest::newRow("buddy label") << QString() << "Supply &current:"
+                                 << "Supply current:";
+    QTest::newRow("name and buddy label") << "Supply voltage"
+                                          << "Supply &current:"
                                           << "Supply voltage";
 }
 

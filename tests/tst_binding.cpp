@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Readouts bound to channels by address: values, states and errors of the
 // channel shown, rebinding and unbinding, values from code while bound, and
 // writers that go on after the readouts showing their channels are gone.
@@ -42,7 +43,7 @@ long residentKilobytes()
     return -1;
 }
 
-} // namespace
+}   // namespace
 
 class BindingTest : public QObject
 {
@@ -150,7 +151,7 @@ void BindingTest::badAddressShowsItsError_data()
     QTest::addColumn<QString>("named");
     QTest::newRow("unknown scheme") << QStringLiteral("nosuch://x") << QStringLiteral("nosuch");
     QTest::newRow("bad parameter") << QStringLiteral("sim://sine?period=0")
-                                   << QStringLiteral("period");
+                                                     << QStringLiteral("period");
 }
 
 // A channel that cannot be opened: the readout shows it disconnected with the
@@ -177,7 +178,8 @@ void BindingTest::writersOutliveReadouts()
     std::vector<std::unique_ptr<QThread>> threads;
     for (int w = 0; w < Writers; ++w) {
         threads.emplace_back(QThread::create([w, &stop] {
-            const auto channel = XaQuorvsChannel::open(QStringLiteral("local://binding/w%1").arg(w));
+            const auto channel = XaQuorvsChannel::open(
+                QStringLiteral("local://binding/w%1").arg(w));
             qint64 n = 0;
             while (!stop.load(std::memory_order_relaxed))
                 channel->setValue(n++);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The channel layer: opening addresses, the writers and the observers, many
 // threads at once, the simulated source against its formulas, and a source
 // plugin. Links the channel library alone (Qt Core).
@@ -134,7 +135,7 @@ double cpuSeconds()
 // exit without a crash or a hang, whatever is destroyed first.
 std::shared_ptr<XaQuorvsChannel> openAtExit;
 
-} // namespace
+}   // namespace
 
 class TestChannel : public QObject
 {
@@ -159,10 +160,10 @@ private slots:
 
 void TestChannel::sameAddressGivesSameChannel()
 {
-    std::shared_ptr<XaQuorvsChannel> first =
-        XaQuorvsChannel::open(QStringLiteral("local://pump/pressure"));
-    std::shared_ptr<XaQuorvsChannel> second =
-        XaQuorvsChannel::open(QStringLiteral("local://pump/pressure"));
+    std::shared_ptr<XaQuorvsChannel> first = XaQuorvsChannel::open(
+        QStringLiteral("local://pump/pressure"));
+    std::shared_ptr<XaQuorvsChannel> second = XaQuorvsChannel::open(
+        QStringLiteral("local://pump/pressure"));
     QVERIFY(first);
     QCOMPARE(first, second);
     QCOMPARE(first->address(), QStringLiteral("local://pump/pressure"));
@@ -178,8 +179,8 @@ void TestChannel::sameAddressGivesSameChannel()
     QVERIFY(!weak.expired());
     second.reset();
     QVERIFY(weak.expired());
-    const std::shared_ptr<XaQuorvsChannel> reopened =
-        XaQuorvsChannel::open(QStringLiteral("local://pump/pressure"));
+    const std::shared_ptr<XaQuorvsChannel> reopened = XaQuorvsChannel::open(
+        QStringLiteral("local://pump/pressure"));
     QCOMPARE(reopened->value().type, XaQuorvsChannelValue::Nothing);
 }
 
@@ -242,8 +243,8 @@ void TestChannel::writersStoreTheLatestValue()
     QFETCH(int, writer);
     QFETCH(int, type);
 
-    const std::shared_ptr<XaQuorvsChannel> channel =
-        XaQuorvsChannel::open(QStringLiteral("local://writers/%1").arg(writer));
+    const std::shared_ptr<XaQuorvsChannel> channel = XaQuorvsChannel::open(
+        QStringLiteral("local://writers/%1").arg(writer));
     const auto recorder = std::make_shared<Recorder>();
     channel->addObserver(recorder);
     // A value of another type first: the latest replaces it entirely.
@@ -296,18 +297,18 @@ void TestChannel::writersStoreTheLatestValue()
 
 void TestChannel::statesReachObservers()
 {
-    const std::shared_ptr<XaQuorvsChannel> channel =
-        XaQuorvsChannel::open(QStringLiteral("local://states"));
+    const std::shared_ptr<XaQuorvsChannel> channel = XaQuorvsChannel::open(
+        QStringLiteral("local://states"));
     const auto recorder = std::make_shared<Recorder>();
     const auto other = std::make_shared<Recorder>();
     channel->addObserver(recorder);
     channel->addObserver(other);
 
-    channel->setConnected(true); // no change: nothing told
+    channel->setConnected(true);   // no change: nothing told
     channel->setConnected(false);
     QVERIFY(!channel->isConnected());
     channel->setError(QStringLiteral("bus off"));
-    channel->setConnected(true); // the error still holds it down: nothing told
+    channel->setConnected(true);   // the error still holds it down: nothing told
     QVERIFY(!channel->isConnected());
     QCOMPARE(channel->errorString(), QStringLiteral("bus off"));
     channel->setError(QString());
@@ -326,7 +327,7 @@ void TestChannel::statesReachObservers()
     channel->setError(QStringLiteral("gone"));
     QCOMPARE(recorder->taken().size(), size_t(3));
     QCOMPARE(other->taken().size(), size_t(5));
-    channel->removeObserver(recorder.get()); // twice: no effect
+    channel->removeObserver(recorder.get());   // twice: no effect
     QCOMPARE(recorder.use_count(), 1);
 }
 
@@ -336,8 +337,8 @@ void TestChannel::threadsWriteWhileObserversAndHoldersChange()
     std::vector<std::shared_ptr<XaQuorvsChannel>> own;
     for (int i = 0; i < writers; ++i)
         own.push_back(XaQuorvsChannel::open(QStringLiteral("local://threads/%1").arg(i)));
-    std::shared_ptr<XaQuorvsChannel> shared =
-        XaQuorvsChannel::open(QStringLiteral("local://threads/shared"));
+    std::shared_ptr<XaQuorvsChannel> shared = XaQuorvsChannel::open(
+        QStringLiteral("local://threads/shared"));
     const std::weak_ptr<XaQuorvsChannel> orphan = own[0];
 
     std::atomic<bool> stop{false};
@@ -370,7 +371,7 @@ void TestChannel::threadsWriteWhileObserversAndHoldersChange()
                 if (k % 256 == 0) {
                     // Opening and releasing from the writers too.
                     XaQuorvsChannel::open(QStringLiteral("local://threads/churn/%1").arg(k % 3))
-                        ->setText(QStringLiteral("x"));
+                                              ->setText(QStringLiteral("x"));
                 }
             }
             lastWritten[i] = k - 1;
@@ -399,8 +400,8 @@ void TestChannel::threadsWriteWhileObserversAndHoldersChange()
         QVERIFY(waitForCalls(*follower));
         {
             // Holders come and go beside the writers.
-            const std::shared_ptr<XaQuorvsChannel> extra =
-                XaQuorvsChannel::open(QStringLiteral("local://threads/%1").arg(i));
+            const std::shared_ptr<XaQuorvsChannel> extra = XaQuorvsChannel::open(
+                QStringLiteral("local://threads/%1").arg(i));
             QCOMPARE(extra, own[i]);
             XaQuorvsChannel::open(QStringLiteral("local://threads/churn/%1").arg(rounds % 5));
         }
@@ -435,12 +436,12 @@ void TestChannel::threadsWriteWhileObserversAndHoldersChange()
 void TestChannel::simFollowsItsFormula_data()
 {
     QTest::addColumn<QString>("function");
-    QTest::addColumn<QString>("type"); // empty: the default (int32 for counter, else float64)
+    QTest::addColumn<QString>("type");   // empty: the default (int32 for counter, else float64)
     QTest::addColumn<double>("period");
     QTest::addColumn<double>("amplitude");
     QTest::addColumn<double>("offset");
     QTest::addColumn<double>("rate");
-    QTest::addColumn<bool>("wraps"); // a counter that must go round in the run
+    QTest::addColumn<bool>("wraps");   // a counter that must go round in the run
 
     // clang-format off
     QTest::newRow("sine") << "sine" << "" << 0.5 << 3.0 << 1.0 << 50.0 << false;
@@ -471,11 +472,11 @@ void TestChannel::simFollowsItsFormula()
     QFETCH(bool, wraps);
 
     QString address = QStringLiteral("sim://%1?period=%2&amplitude=%3&offset=%4&rate=%5")
-                          .arg(function)
-                          .arg(period, 0, 'g', 17)
-                          .arg(amplitude, 0, 'g', 17)
-                          .arg(offset, 0, 'g', 17)
-                          .arg(rate, 0, 'g', 17);
+                                         .arg(function)
+                                         .arg(period, 0, 'g', 17)
+                                         .arg(amplitude, 0, 'g', 17)
+                                         .arg(offset, 0, 'g', 17)
+                                         .arg(rate, 0, 'g', 17);
     if (!type.isEmpty())
         address += QStringLiteral("&type=") + type;
     if (type.isEmpty())
@@ -576,8 +577,8 @@ void TestChannel::simOutageDisconnectsOnTime()
 {
     const auto recorder = std::make_shared<Recorder>();
     const Clock::time_point opened = Clock::now();
-    std::shared_ptr<XaQuorvsChannel> channel =
-        XaQuorvsChannel::open(QStringLiteral("sim://counter?rate=50&outage=1,0.4"));
+    std::shared_ptr<XaQuorvsChannel> channel = XaQuorvsChannel::open(
+        QStringLiteral("sim://counter?rate=50&outage=1,0.4"));
     channel->addObserver(recorder);
     QVERIFY(channel->isConnected());
     auto waitUntil = [&](bool connected) {
@@ -622,8 +623,8 @@ void TestChannel::simHighRateKeepsMemoryAndCpuFlat()
         std::atomic<qint64> calls{0};
     };
     const auto counter = std::make_shared<Counter>();
-    std::shared_ptr<XaQuorvsChannel> channel =
-        XaQuorvsChannel::open(QStringLiteral("sim://counter?rate=100000&type=int64"));
+    std::shared_ptr<XaQuorvsChannel> channel = XaQuorvsChannel::open(
+        QStringLiteral("sim://counter?rate=100000&type=int64"));
     channel->addObserver(counter);
     std::this_thread::sleep_for(std::chrono::milliseconds(200));
 
@@ -651,19 +652,19 @@ void TestChannel::simStopsWhenReleased()
 {
     const int threadsBefore = threadCount();
     const auto counter = std::make_shared<Follower>();
-    std::shared_ptr<XaQuorvsChannel> channel =
-        XaQuorvsChannel::open(QStringLiteral("sim://counter?rate=1000"));
-    std::shared_ptr<XaQuorvsChannel> second =
-        XaQuorvsChannel::open(QStringLiteral("sim://sine?rate=1000"));
+    std::shared_ptr<XaQuorvsChannel> channel = XaQuorvsChannel::open(
+        QStringLiteral("sim://counter?rate=1000"));
+    std::shared_ptr<XaQuorvsChannel> second = XaQuorvsChannel::open(
+        QStringLiteral("sim://sine?rate=1000"));
     channel->addObserver(counter);
     QTRY_VERIFY(counter->calls.load() > 3);
-    QCOMPARE(threadCount(), threadsBefore + 1); // one thread for all
+    QCOMPARE(threadCount(), threadsBefore + 1);   // one thread for all
     channel.reset();
     const int calls = counter->calls.load();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     QVERIFY(counter->calls.load() <= calls + 1);
     second.reset();
-    QCOMPARE(threadCount(), threadsBefore); // joined with the last channel
+    QCOMPARE(threadCount(), threadsBefore);   // joined with the last channel
 
     // And started again by the next.
     channel = XaQuorvsChannel::open(QStringLiteral("sim://counter?rate=1000"));
@@ -679,19 +680,19 @@ void TestChannel::pluginSourceIsFoundAndWrites()
     QVERIFY2(schemes.contains(QLatin1String("test")), qPrintable(schemes.join(QLatin1Char(' '))));
     QVERIFY(schemes.contains(QLatin1String("local")) && schemes.contains(QLatin1String("sim")));
 
-    const std::shared_ptr<XaQuorvsChannel> channel =
-        XaQuorvsChannel::open(QStringLiteral("test://echo?value=42"));
+    const std::shared_ptr<XaQuorvsChannel> channel = XaQuorvsChannel::open(
+        QStringLiteral("test://echo?value=42"));
     QVERIFY2(channel->isConnected(), qPrintable(channel->errorString()));
     QTRY_COMPARE(channel->value().type, XaQuorvsChannelValue::Integer);
     QCOMPARE(channel->value().integer, qint64(42));
 
-    const std::shared_ptr<XaQuorvsChannel> refused =
-        XaQuorvsChannel::open(QStringLiteral("test://nothing"));
+    const std::shared_ptr<XaQuorvsChannel> refused = XaQuorvsChannel::open(
+        QStringLiteral("test://nothing"));
     QVERIFY(!refused->isConnected());
     QVERIFY2(refused->errorString().startsWith(QLatin1String("test: no such test")),
              qPrintable(refused->errorString()));
     QCOMPARE(XaQuorvsChannel::open(QStringLiteral("nope://x"))->errorString(),
-             QStringLiteral("unknown scheme \"nope\""));
+                                   QStringLiteral("unknown scheme \"nope\""));
 }
 
 void TestChannel::programExitsWithSimChannelOpen()

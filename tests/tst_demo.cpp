@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The demonstration window driven through its controls: creating and
 // deleting the indicators, the counter's tick, the interval list, and the
 // error box for a failing event handler.
@@ -54,7 +55,7 @@ int visibleMessageBoxes()
     return count;
 }
 
-} // namespace
+}   // namespace
 
 class TestDemo : public QObject
 {
@@ -226,8 +227,8 @@ void TestDemo::timerDrivesBothIndicators()
 
 void TestDemo::tick_data()
 {
-    QTest::addColumn<int>("dataType");    // item of cbb3
-    QTest::addColumn<int>("radix");       // item of cbb2
+    QTest::addColumn<int>("dataType");   // item of cbb3
+    QTest::addColumn<int>("radix");      // item of cbb2
     QTest::addColumn<bool>("countDown");
     QTest::addColumn<qint32>("before");
     QTest::addColumn<qint32>("after");
@@ -250,10 +251,8 @@ void TestDemo::tick_data()
     QTest::newRow("extended -1") << 7 << 0 << true << 0 << -1 << "dec : -0.9";
     QTest::newRow("word wraps up") << 3 << 0 << false << Max32 << Min32 << "out range";
     QTest::newRow("longword wraps up") << 4 << 0 << false << Max32 << Min32 << "out range";
-    QTest::newRow("int64 wraps up") << 6 << 0 << false << Max32 << Min32
-                                    << "dec : -2147483648";
-    QTest::newRow("integer wraps down") << 5 << 0 << true << Min32 << Max32
-                                        << "dec : 2147483647";
+    QTest::newRow("int64 wraps up") << 6 << 0 << false << Max32 << Min32 << "dec : -2147483648";
+    QTest::newRow("integer wraps down") << 5 << 0 << true << Min32 << Max32 << "dec : 2147483647";
 }
 
 void TestDemo::tick()
@@ -292,7 +291,7 @@ void TestDemo::clearThenText()
     QCOMPARE(Counter, 0);
 
     QTest::mouseClick(form->chk2(), Qt::LeftButton);   // count up again
-    form->cbb3()->setCurrentIndex(1);                   // " Text"
+    form->cbb3()->setCurrentIndex(1);                  // " Text"
     form->tmr1Timer();
     QCOMPARE(PanelIndicator->Text(), QStringLiteral("1 ед."));
     QCOMPARE(WindowIndicator->Text(), QStringLiteral("1 ед."));
@@ -436,9 +435,10 @@ void TestDemo::failingHandlerIsReported()
 
     const char *const message = "indicator failed";
     auto fail = [message] { throw std::runtime_error(message); };
-    QMetaObject::Connection failing =
-            fromTick ? connect(form->tmr1(), &QTimer::timeout, form.get(), fail)
-                     : connect(form->btn5(), &QPushButton::clicked, form.get(), fail);
+    QMetaObject::Connection failing = fromTick ? connect(form->tmr1(), &QTimer::timeout, form.get(),
+                                                         fail)
+                                               : connect(form->btn5(), &QPushButton::clicked,
+                                                         form.get(), fail);
 
     // While the box is open, wait for ticks to go on, then close it.
     QPointer<QMessageBox> box;

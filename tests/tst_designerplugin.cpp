@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt Designer plugin as Designer uses it: loaded from its file, it
 // describes the readout, creates one, and gives a starting form snippet whose
 // properties are the readout's own, with its default values.
@@ -13,8 +14,8 @@ namespace {
 struct DomProperty
 {
     QString name;
-    QString type;    // "string", "color", "enum", "bool", ...
-    QString text;    // a string's, an enum's or a bool's text
+    QString type;   // "string", "color", "enum", "bool", ...
+    QString text;   // a string's, an enum's or a bool's text
     QColor color;
 };
 
@@ -62,7 +63,7 @@ QList<DomProperty> widgetProperties(const QString &dom, QString *className)
     return xml.hasError() ? QList<DomProperty>() : properties;
 }
 
-} // namespace
+}   // namespace
 
 class DesignerPluginTest : public QObject
 {
@@ -121,8 +122,8 @@ void DesignerPluginTest::snippetSetsTheDefaults()
     QStringList names;
     for (const DomProperty &property : properties) {
         names.append(property.name);
-        const QMetaProperty metaProperty =
-            meta->property(meta->indexOfProperty(property.name.toLatin1().constData()));
+        const QMetaProperty metaProperty = meta->property(
+            meta->indexOfProperty(property.name.toLatin1().constData()));
         QVERIFY2(metaProperty.isWritable(), qPrintable(property.name));
         const QVariant value = metaProperty.read(widget);
         if (property.type == QLatin1String("string")) {
@@ -141,8 +142,8 @@ void DesignerPluginTest::snippetSetsTheDefaults()
         }
     }
     names.sort();
-    QCOMPARE(names, QStringList({"backgroundColor", "frameStyle", "kind", "prefixVisible",
-                                 "radix", "textColor", "units"}));
+    QCOMPARE(names, QStringList({"backgroundColor", "frameStyle", "kind", "prefixVisible", "radix",
+                                 "textColor", "units"}));
 }
 
 QTEST_MAIN(DesignerPluginTest)

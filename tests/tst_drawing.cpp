@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Sizing rule and the pixels of the picture.
 #include <QPainter>
 #include <QtTest>
@@ -25,7 +26,7 @@ bool containsColour(const QImage &image, const QRect &area, QRgb colour)
     return false;
 }
 
-} // namespace
+}   // namespace
 
 class DrawingTest : public QObject
 {
@@ -337,7 +338,8 @@ void DrawingTest::textPixelsAndWidth_data()
 
     const QString units = QStringLiteral("ед.");
     QTest::newRow("hex word with suffix") << QStringLiteral("hex : FFFF") << units;
-    QTest::newRow("bits, blank at the end") << QStringLiteral("bit : 0000 0101 1111 1010 ") << QString();
+    QTest::newRow("bits, blank at the end") << QStringLiteral("bit : 0000 0101 1111 1010 ")
+                                                              << QString();
     QTest::newRow("bits and suffix") << QStringLiteral("bit : 0000 0101 ") << units;
     QTest::newRow("decimal") << QStringLiteral("dec : -9223372036854775808") << units;
     QTest::newRow("default text") << QStringLiteral("QUORVs - Панель") << QString();

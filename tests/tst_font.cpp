@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readout's font: the one set on it, on its parents or by a style sheet
 // over its own drawing font, and the picture laid out in it.
 #include <QPainter>
@@ -6,8 +7,8 @@
 
 #include <XaQuorvs03.h>
 #include <XaQuorvsFont_p.h>
-#include <XaQuorvsIndicator_p.h>
 #include <XaQuorvsIndicator.h>
+#include <XaQuorvsIndicator_p.h>
 #include <XaQuorvsRoutines.h>
 
 #include "indicatorfixture.h"
@@ -68,7 +69,7 @@ QImage picture(XaQuorvsIndicator &readout)
         QImage::Format_RGB32);
 }
 
-} // namespace
+}   // namespace
 
 class FontTest : public QObject
 {
@@ -98,8 +99,7 @@ void FontTest::pictureScalesWithTheFont_data()
     const int dpi = qRound(QGuiApplication::primaryScreen()->logicalDotsPerInchY());
     const auto pixels = [dpi](qreal points) { return qRound(points * dpi / 72); };
     QTest::newRow("none set") << false << QFont() << drawing.pixelSize() << drawing.family();
-    QTest::newRow("the drawing font") << true << drawing << drawing.pixelSize()
-                                      << drawing.family();
+    QTest::newRow("the drawing font") << true << drawing << drawing.pixelSize() << drawing.family();
     QTest::newRow("8 pt") << true << pointFont(8) << pixels(8) << drawing.family();
     QTest::newRow("28 pt") << true << pointFont(28) << pixels(28) << drawing.family();
     QTest::newRow("72 pt") << true << pointFont(72) << pixels(72) << drawing.family();

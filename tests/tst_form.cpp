@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A form drawn in Qt Designer and compiled by uic: the properties set in the
 // form reach the readout, its layout makes room as the line grows, and the
 // form's signal-slot connection reaches the readout's slots.
@@ -25,7 +26,7 @@ struct Form
     Ui::IndicatorForm ui;
 };
 
-} // namespace
+}   // namespace
 
 class FormTest : public QObject
 {
@@ -47,8 +48,8 @@ void FormTest::propertiesFromTheForm_data()
 
     QTest::newRow("units") << QByteArray("units") << QVariant(QStringLiteral("V"));
     QTest::newRow("textColor") << QByteArray("textColor") << QVariant(QColor(255, 255, 0));
-    QTest::newRow("backgroundColor") << QByteArray("backgroundColor")
-                                     << QVariant(QColor(0, 0, 128));
+    QTest::newRow("backgroundColor")
+        << QByteArray("backgroundColor") << QVariant(QColor(0, 0, 128));
     QTest::newRow("frameStyle") << QByteArray("frameStyle")
                                 << QVariant::fromValue(XaQuorvsIndicator::Raised);
     QTest::newRow("radix") << QByteArray("radix")
@@ -75,8 +76,7 @@ void FormTest::layoutMakesRoom_data()
                                  << "hex : 001F V";
     QTest::newRow("bits") << XaQuorvsIndicator::Bits << qint64(0x1F)
                           << "bit : 0000 0000 0001 1111  V";
-    QTest::newRow("out of range") << XaQuorvsIndicator::Decimal << qint64(65536)
-                                  << "out range V";
+    QTest::newRow("out of range") << XaQuorvsIndicator::Decimal << qint64(65536) << "out range V";
 }
 
 // The form's layout gives the readout its size hint as the line grows, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Differential fuzzing of the typed displays: random and boundary values go
 // through the indicator, and each text is compared with one built here in a
 // different way. The floating-point reference expands the 80-bit value into
@@ -28,7 +29,7 @@ namespace {
 
 const int MaxReported = 10;
 
-} // namespace
+}   // namespace
 
 class FuzzTest : public QObject
 {
@@ -91,8 +92,8 @@ void FuzzTest::referenceKnowsTheDocumentedTexts_data()
     QTest::newRow("smallest subnormal") << quint16(0) << quint64(1) << "3.64519953188247E-4951";
     QTest::newRow("largest") << quint16(0x7FFE) << ~quint64(0) << "1.18973149535723E4932";
     QTest::newRow("smallest normal") << quint16(1) << one << "3.36210314311209E-4932";
-    QTest::newRow("pseudo-denormal = smallest normal") << quint16(0) << one
-                                                       << "3.36210314311209E-4932";
+    QTest::newRow("pseudo-denormal = smallest normal")
+        << quint16(0) << one << "3.36210314311209E-4932";
     // Compares equal to the same significand with exponent field 1.
     QTest::newRow("pseudo-denormal keeps its integer bit")
         << quint16(0) << quint64(0xDCD8F57D5689D386ULL) << "5.80087546895764E-4932";
@@ -129,8 +130,12 @@ void FuzzTest::checkInteger(int operation, quint8 radix, qint64 value)
         if (mismatches.size() < MaxReported)
             mismatches << QStringLiteral("kind %1 radix %2 value %3: got \"%4\" / \"%5\" / mode %6, "
                                          "expected \"%7\"")
-                              .arg(operation).arg(radix).arg(value)
-                              .arg(out, indicator.Text()).arg(indicator.Mode()).arg(expected);
+                    .arg(operation)
+                    .arg(radix)
+                    .arg(value)
+                    .arg(out, indicator.Text())
+                    .arg(indicator.Mode())
+                    .arg(expected);
         else
             mismatches.last() = QStringLiteral("... and more");
     }
@@ -141,17 +146,18 @@ void FuzzTest::checkExtended(const Float80 &bits)
     TXaQuorvs &indicator = *fixture->indicator;
     QString out = QStringLiteral("previous");
     indicator.ShowExtended(out, toExtended(bits));
-    const QString expected = QStringLiteral("dec : ") + QString::fromStdString(expectedExtended(bits));
+    const QString expected = QStringLiteral("dec : ")
+                                            + QString::fromStdString(expectedExtended(bits));
     // The big-integer arithmetic alone, which compilers without 128-bit
     // integers use for every value, gives the same text.
     const QString portable = QStringLiteral("dec : ")
-        + XaQuorvsText::FormatExtended(toExtended(bits), QStringLiteral("."),
-                                       XaQuorvsText::Arithmetic::Portable);
-    if (out != expected || portable != expected || indicator.Text() != expected + QLatin1Char(' ') + Units
-        || indicator.Mode() != 7) {
+        + XaQuorvsText::FormatExtended(toExtended(bits),
+                                       QStringLiteral("."), XaQuorvsText::Arithmetic::Portable);
+    if (out != expected || portable != expected
+        || indicator.Text() != expected + QLatin1Char(' ') + Units || indicator.Mode() != 7) {
         if (mismatches.size() < MaxReported)
-            mismatches << QStringLiteral("bits %1: got \"%2\" (portable \"%3\"), expected \"%4\"")
-                              .arg(hexOf(bits), out, portable, expected);
+            mismatches << QStringLiteral("bits %1: got \"%2\" (portable \"%3\"), expected \"%4\"") .arg(hexOf(bits), out,
+                                                                               portable, expected);
         else
             mismatches.last() = QStringLiteral("... and more");
     }
@@ -196,10 +202,18 @@ void FuzzTest::integersRandom()
         const u64 r = random();
         qint64 value;
         switch (r % 4) {
-        case 0: value = qint64(random()); break;
-        case 1: value = qint64(random() >> (random() % 64)) * ((random() & 1) ? -1 : 1); break;
-        case 2: value = qint64(random() % 0x400000000ULL) - 0x200000000LL; break;
-        default: value = qint64(random() % 600) - 300; break;
+        case 0:
+            value = qint64(random());
+            break;
+        case 1:
+            value = qint64(random() >> (random() % 64)) * ((random() & 1) ? -1 : 1);
+            break;
+        case 2:
+            value = qint64(random() % 0x400000000ULL) - 0x200000000LL;
+            break;
+        default:
+            value = qint64(random() % 600) - 300;
+            break;
         }
         const int operation = Operations[(r >> 8) % 5];
         const quint8 radix = ((r >> 16) & 3) == 3 ? quint8(r >> 24) : quint8((r >> 16) % 3);
@@ -238,12 +252,12 @@ void FuzzTest::extendedRandom()
             bits.significand |= one;
             bits.signExponent = sign | std::uint16_t(16383 - 130 + random() % 261);
             break;
-        case 4: { // the counter's value plus 0.1
+        case 4: {   // the counter's value plus 0.1
             const qint32 counter = qint32(random());
             bits = fromLongDouble(static_cast<long double>(counter) + 0.1L);
             break;
         }
-        case 5: { // short decimal fractions, exact integers
+        case 5: {   // short decimal fractions, exact integers
             const qint64 mantissa = qint64(random() % 2000000) - 1000000;
             long double value = mantissa;
             for (int k = int(random() % 25); k > 0; --k)
@@ -251,7 +265,7 @@ void FuzzTest::extendedRandom()
             bits = fromLongDouble(value);
             break;
         }
-        default: { // near a power of ten, or near a half in the 16th figure
+        default: {   // near a power of ten, or near a half in the 16th figure
             const int decade = int(random() % 60) - 30;
             long double value = 1;
             for (int k = 0; k < decade; ++k)
@@ -285,11 +299,12 @@ void FuzzTest::extendedUsesLocaleSeparator()
         QString out;
         indicator.ShowExtended(out, toExtended(bits));
         const QString expected = QStringLiteral("dec : ")
-            + QString::fromStdString(expectedExtended(bits)).replace(QLatin1Char('.'), QLatin1Char(','));
+                                                + QString::fromStdString(expectedExtended(bits))
+                                                      .replace(QLatin1Char('.'), QLatin1Char(','));
         if (out != expected) {
             QLocale::setDefault(QLocale::c());
-            QFAIL(qPrintable(QStringLiteral("bits %1: got \"%2\", expected \"%3\"")
-                                 .arg(hexOf(bits), out, expected)));
+            QFAIL(qPrintable(QStringLiteral("bits %1: got \"%2\", expected \"%3\"") .arg(
+                hexOf(bits), out, expected)));
         }
     }
     QLocale::setDefault(QLocale::c());

@@ -1,11 +1,12 @@
+// SPDX-License-Identifier: MIT
 // The picture at device resolution: run at ratio 1, with QT_SCALE_FACTOR=2,
 // and on two screens of different density. Every size stays the same in
 // logical pixels.
 #include <QScreen>
 #include <QWindow>
 
-#include <algorithm>
 #include <QtTest>
+#include <algorithm>
 
 #include "indicatorfixture.h"
 
@@ -74,7 +75,8 @@ void HighDpiTest::followsWindowToDenserScreen()
     std::sort(screens.begin(), screens.end(), [](const QScreen *a, const QScreen *b) {
         return a->devicePixelRatio() < b->devicePixelRatio();
     });
-    if (screens.size() < 2 || screens.front()->devicePixelRatio() == screens.back()->devicePixelRatio())
+    if (screens.size() < 2
+        || screens.front()->devicePixelRatio() == screens.back()->devicePixelRatio())
         QSKIP("needs two screens of different density");
     screens = {screens.front(), screens.back()};
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Hosting, lifetime and the colour menu.
 #include <QAction>
 #include <QApplication>
@@ -22,7 +23,7 @@ QRgb centrePixel(const TXaQuorvs &indicator)
     return pic.pixel(pic.width() - 4, pic.height() - 4) & 0xFFFFFF;
 }
 
-} // namespace
+}   // namespace
 
 class HostingTest : public QObject
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readout in the language of the user interface, with no code in the
 // program for it: CTest runs this test with the environment of an English, a
 // Russian and a German user (XAQUORVS_TEST_LANGUAGE names the language).
@@ -7,8 +8,8 @@
 #include <QTranslator>
 #include <QtTest>
 
-#include <XaQuorvsIndicator_p.h>
 #include <XaQuorvsIndicator.h>
+#include <XaQuorvsIndicator_p.h>
 
 #include "indicatorfixture.h"
 
@@ -27,18 +28,25 @@ struct Texts
 Texts expectedTexts(const QString &language)
 {
     if (language == QLatin1String("ru"))
-        return {QStringLiteral("Цвет текста…"), QStringLiteral("Цвет фона…"),
-                QStringLiteral("Копировать"), QStringLiteral("нет связи: значение не обновляется"),
-                QStringLiteral("устарело: нет нового значения 5 мс"),
-                QStringLiteral("выше верхнего предела 1")};
+        return {QStringLiteral("Цвет текста…"),
+            QStringLiteral("Цвет фона…"),
+                QStringLiteral("Копировать"),
+                    QStringLiteral("нет связи: значение не обновляется"),
+                                   QStringLiteral("устарело: нет нового значения 5 мс"),
+                                                  QStringLiteral("выше верхнего предела 1")};
     if (language == QLatin1String("de"))
-        return {QStringLiteral("Textfarbe…"), QStringLiteral("Hintergrundfarbe…"),
-                QStringLiteral("Kopieren"), QStringLiteral("getrennt: der Wert ist nicht aktuell"),
-                QStringLiteral("veraltet: seit 5 ms kein neuer Wert"),
-                QStringLiteral("über der oberen Grenze 1")};
-    return {QStringLiteral("Text Colour…"), QStringLiteral("Background Colour…"),
-            QStringLiteral("Copy"), QStringLiteral("disconnected: the value is not live"),
-            QStringLiteral("stale: no new value for 5 ms"), QStringLiteral("above the high limit 1")};
+        return {QStringLiteral("Textfarbe…"),
+            QStringLiteral("Hintergrundfarbe…"),
+                QStringLiteral("Kopieren"),
+                    QStringLiteral("getrennt: der Wert ist nicht aktuell"),
+                                   QStringLiteral("veraltet: seit 5 ms kein neuer Wert"),
+                                                  QStringLiteral("über der oberen Grenze 1")};
+    return {QStringLiteral("Text Colour…"),
+        QStringLiteral("Background Colour…"),
+            QStringLiteral("Copy"),
+                           QStringLiteral("disconnected: the value is not live"),
+                                          QStringLiteral("stale: no new value for 5 ms"),
+                                                         QStringLiteral("above the high limit 1")};
 }
 
 QString itemText(QMenu *menu, const char *name)
@@ -56,8 +64,7 @@ QString description(QWidget *readout)
 class ProgramTranslator : public QTranslator
 {
 public:
-    QString translate(const char *context, const char *sourceText, const char *,
-                      int) const override
+    QString translate(const char *context, const char *sourceText, const char *, int) const override
     {
         if (qstrcmp(context, "XaQuorvsIndicator") == 0 && qstrcmp(sourceText, "Copy") == 0)
             return QStringLiteral("Copy the line");
@@ -66,7 +73,7 @@ public:
     bool isEmpty() const override { return false; }
 };
 
-} // namespace
+}   // namespace
 
 class LanguageTest : public QObject
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Readouts fed live: values from other threads, the refresh rate, stale and
 // disconnected values, limits, and copying the line.
 #include <QAccessible>
@@ -67,10 +68,20 @@ double contrast(const QColor &a, const QColor &b)
 }
 
 // What happens to a readout in one row of the state table.
-enum class Step { Value, SameValue, Disconnect, WaitStale, HighLimit3, HighLimit5, LowLimit10,
-                  ClearLimits, NaN, Infinity };
+enum class Step {
+    Value,
+    SameValue,
+    Disconnect,
+    WaitStale,
+    HighLimit3,
+    HighLimit5,
+    LowLimit10,
+    ClearLimits,
+    NaN,
+    Infinity
+};
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(Step)
 Q_DECLARE_METATYPE(std::vector<Step>)
@@ -331,22 +342,22 @@ void LiveTest::states_data()
     QTest::newRow("live") << Steps{S::Value} << S::Value << false << "" << true << false;
     QTest::newRow("disconnected") << Steps{S::Value, S::Disconnect} << S::Value << true
                                   << "disconnected" << false << false;
-    QTest::newRow("same value connects again") << Steps{S::Value, S::Disconnect, S::SameValue}
-                                               << S::Value << false << "" << true << false;
-    QTest::newRow("stale") << Steps{S::Value, S::WaitStale} << S::Value << true << "stale"
-                           << true << true;
-    QTest::newRow("same value ends stale") << Steps{S::Value, S::WaitStale, S::SameValue}
-                                           << S::Value << false << "" << true << false;
+    QTest::newRow("same value connects again")
+        << Steps{S::Value, S::Disconnect, S::SameValue} << S::Value << false << "" << true << false;
+    QTest::newRow("stale") << Steps{S::Value, S::WaitStale} << S::Value << true << "stale" << true
+                           << true;
+    QTest::newRow("same value ends stale")
+        << Steps{S::Value, S::WaitStale, S::SameValue} << S::Value << false << "" << true << false;
     QTest::newRow("above the high limit") << Steps{S::Value, S::HighLimit3} << S::Value << true
                                           << "above the high limit 3" << true << false;
     QTest::newRow("below the low limit") << Steps{S::LowLimit10, S::Value} << S::Value << true
                                          << "below the low limit 10" << true << false;
-    QTest::newRow("on the limit is within") << Steps{S::HighLimit5, S::Value} << S::Value
-                                            << false << "" << true << false;
+    QTest::newRow("on the limit is within")
+        << Steps{S::HighLimit5, S::Value} << S::Value << false << "" << true << false;
     QTest::newRow("limits cleared") << Steps{S::Value, S::HighLimit3, S::ClearLimits} << S::Value
                                     << false << "" << true << false;
-    QTest::newRow("NaN is beyond no limit") << Steps{S::HighLimit3, S::LowLimit10, S::NaN}
-                                            << S::NaN << false << "" << true << false;
+    QTest::newRow("NaN is beyond no limit")
+        << Steps{S::HighLimit3, S::LowLimit10, S::NaN} << S::NaN << false << "" << true << false;
     QTest::newRow("infinity above") << Steps{S::HighLimit3, S::Infinity} << S::Infinity << true
                                     << "above the high limit" << true << false;
     QTest::newRow("disconnected beyond a limit")
@@ -385,7 +396,7 @@ void LiveTest::states()
         QCOMPARE(told, QStringLiteral("supply voltage"));
     else
         QVERIFY2(told.startsWith(QStringLiteral("supply voltage; ")) && told.contains(said),
-                 qPrintable(told));
+                                 qPrintable(told));
 }
 
 // An integer, or an 80-bit value given as its bits.
@@ -403,15 +414,15 @@ void LiveTest::limitsCompareExactly_data()
     const auto bits = [](quint16 signExponent, quint64 significand) {
         return QVariant::fromValue(XaQuorvsExtended{signExponent, significand});
     };
-    QTest::newRow("just above, beyond double") << integer(twoTo53 + 1) << nan << double(twoTo53)
-                                               << "above";
-    QTest::newRow("just below, beyond double") << integer(-twoTo53 - 1) << -double(twoTo53) << nan
-                                               << "below";
+    QTest::newRow("just above, beyond double")
+        << integer(twoTo53 + 1) << nan << double(twoTo53) << "above";
+    QTest::newRow("just below, beyond double")
+        << integer(-twoTo53 - 1) << -double(twoTo53) << nan << "below";
     QTest::newRow("equal to the high limit") << integer(twoTo53) << nan << double(twoTo53) << "";
     QTest::newRow("negative within") << integer(-3) << -3.5 << -2.5 << "";
     QTest::newRow("zero below a tiny limit") << integer(0) << 1e-300 << nan << "below";
-    QTest::newRow("largest int64 above") << integer(std::numeric_limits<qint64>::max()) << nan
-                                         << 9.2e18 << "above";
+    QTest::newRow("largest int64 above")
+        << integer(std::numeric_limits<qint64>::max()) << nan << 9.2e18 << "above";
     // 80-bit encodings that read "NAN" are beyond no limit; the ordinary
     // negative values beside them are.
     QTest::newRow("-3") << bits(0xC000, 0xC000000000000000) << 0.0 << nan << "below";
@@ -456,9 +467,8 @@ void LiveTest::copyTheLine()
     readout.setValue(12);
     QClipboard *clipboard = QGuiApplication::clipboard();
     clipboard->clear();
-    readout.findChild<QMenu *>(QStringLiteral("Menu"))
-        ->findChild<QAction *>(QStringLiteral("M_COPY"))
-        ->trigger();
+    readout.findChild<QMenu *>(
+        QStringLiteral("Menu"))->findChild<QAction *>(QStringLiteral("M_COPY"))->trigger();
     QCOMPARE(clipboard->text(), QStringLiteral("dec : 12 mV"));
 
     readout.setValue(13);

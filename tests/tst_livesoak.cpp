@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Soak of readouts fed live: worker threads give values to several readouts
 // for a stretch of time (XAQUORVS_LIVESOAK_MS, default 3000) while the GUI
 // thread disconnects them, sets stale time-outs, limits, units, kinds,
@@ -55,7 +56,8 @@ void give(XaQuorvsIndicator &readout, const Given &value)
 QString floatingLine(long double value)
 {
     using namespace reference;
-    return QStringLiteral("dec : ") + QString::fromStdString(expectedExtended(fromLongDouble(value)));
+    return QStringLiteral("dec : ")
+                          + QString::fromStdString(expectedExtended(fromLongDouble(value)));
 }
 
 // The line that a readout set up as `readout` shows for `value`, worked out
@@ -93,7 +95,7 @@ std::set<QWidget *> allWidgets()
     return std::set<QWidget *>(list.begin(), list.end());
 }
 
-} // namespace
+}   // namespace
 
 class LiveSoakTest : public QObject
 {
@@ -173,8 +175,8 @@ void LiveSoakTest::change(XaQuorvsIndicator &readout)
 void LiveSoakTest::soak()
 {
     const int milliseconds = qEnvironmentVariableIsSet("XAQUORVS_LIVESOAK_MS")
-        ? qEnvironmentVariableIntValue("XAQUORVS_LIVESOAK_MS")
-        : 3000;
+                                 ? qEnvironmentVariableIntValue("XAQUORVS_LIVESOAK_MS")
+                                 : 3000;
     const std::set<QWidget *> widgetsAtStart = allWidgets();
     // The window keeps its size whatever the readouts need.
     grid->setSizeConstraint(QLayout::SetNoConstraint);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversion of long double to the 80-bit value that the floating-point
 // display shows, for each format a long double can have. The cases are bit
 // patterns of a format with their 80-bit results. Every build checks them on
@@ -32,9 +33,9 @@ constexpr quint64 DefaultNaN = 0xC000000000000000;
 QString hexOf(const XaQuorvsExtended &value)
 {
     return QStringLiteral("%1:%2")
-        .arg(value.signExponent, 4, 16, QLatin1Char('0'))
-        .arg(value.significand, 16, 16, QLatin1Char('0'))
-        .toUpper();
+                              .arg(value.signExponent, 4, 16, QLatin1Char('0'))
+                              .arg(value.significand, 16, 16, QLatin1Char('0'))
+                              .toUpper();
 }
 
 bool isNaN(const XaQuorvsExtended &value)
@@ -52,8 +53,7 @@ bool isNaN(const XaQuorvsExtended &value)
 }
 
 // A 16-byte floating-point type (quad long double, __float128) from its bits.
-template <typename T>
-T fromHalves(quint64 high, quint64 low)
+template <typename T> T fromHalves(quint64 high, quint64 low)
 {
     static_assert(sizeof(T) == 16, "a 16-byte type");
     const bool littleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
@@ -136,10 +136,16 @@ long double randomHostValue(std::mt19937_64 &random)
     }
 }
 
-const long double ShownValues[] = {12.5L, -0.1L, -0.0L, Limits::max(), -Limits::max(),
-                                   Limits::denorm_min(), Limits::infinity(), Limits::quiet_NaN()};
+const long double ShownValues[] = {12.5L,
+                                   -0.1L,
+                                   -0.0L,
+                                   Limits::max(),
+                                   -Limits::max(),
+                                   Limits::denorm_min(),
+                                   Limits::infinity(),
+                                   Limits::quiet_NaN()};
 
-} // namespace
+}   // namespace
 
 class LongDoubleTest : public QObject
 {
@@ -177,10 +183,12 @@ void LongDoubleTest::binary128_data()
     row("last significand bit", 0x3FFF000000000000, 0x0002000000000000, 0x3FFF, 0x8000000000000001);
     row("tie, even below", 0x3FFF000000000000, 0x0001000000000000, 0x3FFF, 0x8000000000000000);
     row("tie, odd below", 0x3FFF000000000000, 0x0003000000000000, 0x3FFF, 0x8000000000000002);
-    row("negative tie, odd below", 0xBFFF000000000000, 0x0003000000000000, 0xBFFF, 0x8000000000000002);
+    row("negative tie, odd below", 0xBFFF000000000000, 0x0003000000000000, 0xBFFF,
+        0x8000000000000002);
     row("just above a tie", 0x3FFF000000000000, 0x0001000000000001, 0x3FFF, 0x8000000000000001);
     row("just below a tie", 0x3FFF000000000000, 0x0000FFFFFFFFFFFF, 0x3FFF, 0x8000000000000000);
-    row("carry into the exponent", 0x3FFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF, 0x4000, 0x8000000000000000);
+    row("carry into the exponent", 0x3FFFFFFFFFFFFFFF, 0xFFFFFFFFFFFFFFFF, 0x4000,
+        0x8000000000000000);
     row("80-bit maximum", 0x7FFEFFFFFFFFFFFF, 0xFFFE000000000000, 0x7FFE, 0xFFFFFFFFFFFFFFFF);
     row("just below the maximum's tie", 0x7FFEFFFFFFFFFFFF, 0xFFFEFFFFFFFFFFFF, 0x7FFE,
         0xFFFFFFFFFFFFFFFF);
@@ -218,7 +226,8 @@ void LongDoubleTest::binary128()
     if constexpr (HostIsQuad) {
         const long double value = fromHalves<long double>(high, low);
         QCOMPARE(hexOf(XaQuorvsExtended::fromLongDouble(value)), hexOf(expected));
-        QCOMPARE(hexOf(XaQuorvsConversion::fromArithmetic(value)), hexOf(arithmeticResult(expected)));
+        QCOMPARE(hexOf(XaQuorvsConversion::fromArithmetic(value)),
+                 hexOf(arithmeticResult(expected)));
     }
 #if defined(__SIZEOF_FLOAT128__)
     if constexpr (CompilerConvertsQuad)
@@ -263,7 +272,8 @@ void LongDoubleTest::binary64()
     if constexpr (HostIsDouble || HostIsX87)
         QCOMPARE(hexOf(XaQuorvsExtended::fromLongDouble(value)), hexOf(expected));
     if constexpr (HostIsDouble)
-        QCOMPARE(hexOf(XaQuorvsConversion::fromArithmetic(value)), hexOf(arithmeticResult(expected)));
+        QCOMPARE(hexOf(XaQuorvsConversion::fromArithmetic(value)),
+                 hexOf(arithmeticResult(expected)));
 }
 
 void LongDoubleTest::x87_data()
@@ -323,14 +333,15 @@ void LongDoubleTest::binary128AgreesWithCompiler()
             if (r & 4)
                 low = (low & ~((quint64(1) << 49) - 1)) | ((quint64(1) << 48) + (random() % 3) - 1);
             const quint64 high = (r & 8 ? IntegerBit : 0) | (field << 48)
-                | ((r & 16) ? random() >> 16 : (quint64(1) << 48) - 1 - random() % 2);
+                                 | ((r & 16) ? random() >> 16
+                                             : (quint64(1) << 48) - 1 - random() % 2);
             const QString mine = hexOf(XaQuorvsConversion::fromBinary128(high, low));
             const QString compiler = hexOf(compilerQuadConversion(high, low));
             if (mine != compiler)
                 QFAIL(qPrintable(QStringLiteral("%1:%2 gives %3, the compiler %4")
-                                     .arg(high, 16, 16, QLatin1Char('0'))
-                                     .arg(low, 16, 16, QLatin1Char('0'))
-                                     .arg(mine, compiler)));
+                                                    .arg(high, 16, 16, QLatin1Char('0'))
+                                                    .arg(low, 16, 16, QLatin1Char('0'))
+                                                    .arg(mine, compiler)));
         }
         return;
     }
@@ -349,8 +360,8 @@ void LongDoubleTest::binary64AgreesWithProcessor()
         const QString processor = hexOf(XaQuorvsExtended::fromLongDouble(fromDoubleBits(bits)));
         if (mine != processor)
             QFAIL(qPrintable(QStringLiteral("%1 gives %2, the processor %3")
-                                 .arg(bits, 16, 16, QLatin1Char('0'))
-                                 .arg(mine, processor)));
+                                                .arg(bits, 16, 16, QLatin1Char('0'))
+                                                .arg(mine, processor)));
     }
 }
 
@@ -364,8 +375,8 @@ void LongDoubleTest::arithmeticAgreesWithBits()
         const QString fromBits = hexOf(XaQuorvsExtended::fromLongDouble(value));
         const QString fromArithmetic = hexOf(XaQuorvsConversion::fromArithmetic(value));
         if (fromBits != fromArithmetic)
-            QFAIL(qPrintable(QStringLiteral("bits give %1, arithmetic %2")
-                                 .arg(fromBits, fromArithmetic)));
+            QFAIL(qPrintable(
+                QStringLiteral("bits give %1, arithmetic %2") .arg(fromBits, fromArithmetic)));
     }
 }
 
@@ -378,15 +389,30 @@ void LongDoubleTest::longDoubleShown_data()
     QTest::addColumn<QString>("binary64");
     QTest::addColumn<QString>("binary128");
 
-    QTest::newRow("12.5") << 0 << "12.5" << "12.5" << "12.5";
-    QTest::newRow("-0.1") << 1 << "-0.1" << "-0.1" << "-0.1";
-    QTest::newRow("negative zero") << 2 << "0" << "0" << "0";
-    QTest::newRow("largest") << 3 << "1.18973149535723E4932" << "1.79769313486232E308" << "INF";
-    QTest::newRow("-largest") << 4 << "-1.18973149535723E4932" << "-1.79769313486232E308" << "-INF";
-    QTest::newRow("smallest denormal") << 5 << "3.64519953188247E-4951" << "4.94065645841247E-324"
+    QTest::newRow("12.5") << 0 << "12.5"
+                          << "12.5"
+                          << "12.5";
+    QTest::newRow("-0.1") << 1 << "-0.1"
+                          << "-0.1"
+                          << "-0.1";
+    QTest::newRow("negative zero") << 2 << "0"
+                                   << "0"
+                                   << "0";
+    QTest::newRow("largest") << 3 << "1.18973149535723E4932"
+                             << "1.79769313486232E308"
+                             << "INF";
+    QTest::newRow("-largest") << 4 << "-1.18973149535723E4932"
+                              << "-1.79769313486232E308"
+                              << "-INF";
+    QTest::newRow("smallest denormal") << 5 << "3.64519953188247E-4951"
+                                       << "4.94065645841247E-324"
                                        << "0";
-    QTest::newRow("infinity") << 6 << "INF" << "INF" << "INF";
-    QTest::newRow("NaN") << 7 << "NAN" << "NAN" << "NAN";
+    QTest::newRow("infinity") << 6 << "INF"
+                              << "INF"
+                              << "INF";
+    QTest::newRow("NaN") << 7 << "NAN"
+                         << "NAN"
+                         << "NAN";
 }
 
 void LongDoubleTest::longDoubleShown()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number formats of the floating-point display beyond the general format,
 // and grouping of decimal integers. Each value is an 80-bit bit pattern, so
 // that every build shows the same values whatever its long double; the row
@@ -43,7 +44,7 @@ QString describe(const Result &r)
     return r.prefix.isEmpty() ? r.number : r.number + QLatin1Char(' ') + r.prefix;
 }
 
-} // namespace
+}   // namespace
 
 class NotationTest : public QObject
 {
@@ -169,8 +170,8 @@ void NotationTest::numbers()
         return;
     }
     const int clamped = notation == Notation::Fixed ? qBound(0, amount, 18) : qBound(1, amount, 18);
-    const reference::Notated expected =
-        reference::expectedNotation(bits, reference::Notation(notation), clamped);
+    const reference::Notated expected = reference::expectedNotation(
+        bits, reference::Notation(notation), clamped);
     QCOMPARE(QString::fromStdString(expected.number), number);
     QCOMPARE(QString::fromStdString(expected.prefix), prefix);
 }
@@ -185,19 +186,17 @@ void NotationTest::zeroAndSpecials_data()
         int amount;
         const char *zero;
     };
-    const Case cases[] = {{"F2", Notation::Fixed, 2, "0.00"},
-                          {"F0", Notation::Fixed, 0, "0"},
-                          {"S3", Notation::Scientific, 3, "0.00E0"},
-                          {"S1", Notation::Scientific, 1, "0E0"},
-                          {"E3", Notation::Engineering, 3, "0.00E0"},
-                          {"SI3", Notation::SiPrefix, 3, "0.00"},
-                          {"General", Notation::General, 3, "0"}};
+    const Case cases[] = {
+        {"F2", Notation::Fixed, 2, "0.00"},         {"F0", Notation::Fixed, 0, "0"},
+        {"S3", Notation::Scientific, 3, "0.00E0"},  {"S1", Notation::Scientific, 1, "0E0"},
+        {"E3", Notation::Engineering, 3, "0.00E0"}, {"SI3", Notation::SiPrefix, 3, "0.00"},
+        {"General", Notation::General, 3, "0"}};
     for (const Case &c : cases) {
         const auto row = [&c](const char *what, quint16 signExponent, quint64 significand,
                               const char *text) {
-            QTest::addRow("%s %s", what, c.name) << c.notation << c.amount << signExponent
-                                                 << significand << QString::fromLatin1(text)
-                                                 << QString();
+            QTest::addRow("%s %s", what, c.name)
+                << c.notation << c.amount << signExponent << significand
+                << QString::fromLatin1(text) << QString();
         };
         row("zero", 0x0000, 0, c.zero);
         row("negative zero", 0x8000, 0, c.zero);
@@ -228,31 +227,41 @@ void NotationTest::displayLines_data()
     const quint16 e125 = 0x3FF8;   // 0.0125
     const quint64 s125 = 0xCCCCCCCCCCCCCCCD;
     QTest::newRow("prefix joins the unit") << c << Notation::SiPrefix << e125 << s125 << "V"
-                                           << "dec : 12.5 m" << "dec : 12.5 mV";
+                                           << "dec : 12.5 m"
+                                           << "dec : 12.5 mV";
     QTest::newRow("prefix without units") << c << Notation::SiPrefix << e125 << s125 << ""
-                                          << "dec : 12.5 m" << "dec : 12.5 m";
+                                          << "dec : 12.5 m"
+                                          << "dec : 12.5 m";
     QTest::newRow("no prefix: a blank before the unit")
         << c << Notation::SiPrefix << quint16(0x4002) << quint64(0xC800000000000000) << "V"
-        << "dec : 12.5" << "dec : 12.5 V";
-    QTest::newRow("past the prefixes") << c << Notation::SiPrefix << quint16(0x4030)
-                                       << quint64(0xE35FA931A0000000) << "V" << "dec : 1.00E15"
-                                       << "dec : 1.00E15 V";
-    QTest::newRow("NaN with SI prefixes") << c << Notation::SiPrefix << quint16(0x7FFF)
-                                          << (One | (One >> 1)) << "V" << "dec : NAN"
-                                          << "dec : NAN V";
+        << "dec : 12.5"
+        << "dec : 12.5 V";
+    QTest::newRow("past the prefixes")
+        << c << Notation::SiPrefix << quint16(0x4030) << quint64(0xE35FA931A0000000) << "V"
+        << "dec : 1.00E15"
+        << "dec : 1.00E15 V";
+    QTest::newRow("NaN with SI prefixes")
+        << c << Notation::SiPrefix << quint16(0x7FFF) << (One | (One >> 1)) << "V"
+        << "dec : NAN"
+        << "dec : NAN V";
     QTest::newRow("general as before") << c << Notation::General << e125 << s125 << "V"
-                                       << "dec : 0.0125" << "dec : 0.0125 V";
+                                       << "dec : 0.0125"
+                                       << "dec : 0.0125 V";
     QTest::newRow("comma, prefix") << german << Notation::SiPrefix << e125 << s125 << "V"
-                                   << "dec : 12,5 m" << "dec : 12,5 mV";
+                                   << "dec : 12,5 m"
+                                   << "dec : 12,5 mV";
     QTest::newRow("comma, fixed") << german << Notation::Fixed << quint16(0x4000)
-                                  << quint64(0xC666666666666666) << "" << "dec : 3,10"
+                                  << quint64(0xC666666666666666) << ""
+                                  << "dec : 3,10"
                                   << "dec : 3,10";
-    QTest::newRow("comma, scientific") << german << Notation::Scientific << quint16(0x4008)
-                                       << quint64(0xFA00000000000000) << "" << "dec : 1,00E3"
-                                       << "dec : 1,00E3";
+    QTest::newRow("comma, scientific")
+        << german << Notation::Scientific << quint16(0x4008) << quint64(0xFA00000000000000) << ""
+        << "dec : 1,00E3"
+        << "dec : 1,00E3";
     QTest::newRow("comma, engineering below one")
-        << german << Notation::Engineering << quint16(0x3FF2) << quint64(0x9D495182A9930BE1)
-        << "" << "dec : 150E-6" << "dec : 150E-6";
+        << german << Notation::Engineering << quint16(0x3FF2) << quint64(0x9D495182A9930BE1) << ""
+        << "dec : 150E-6"
+        << "dec : 150E-6";
 }
 
 void NotationTest::displayLines()
@@ -268,8 +277,8 @@ void NotationTest::displayLines()
     QLocale::setDefault(locale);
     XaQuorvsText::NumberFormat f;
     f.notation = notation;
-    const XaQuorvsText::DisplayLines lines =
-        XaQuorvsText::FloatingDisplay(XaQuorvsExtended{signExponent, significand}, f, units);
+    const XaQuorvsText::DisplayLines lines = XaQuorvsText::FloatingDisplay(
+        XaQuorvsExtended{signExponent, significand}, f, units);
     QCOMPARE(lines.displayed, displayed);
     QCOMPARE(lines.line, line);
 }
@@ -280,17 +289,32 @@ void NotationTest::groupFigures_data()
     QTest::addColumn<QString>("separator");
     QTest::addColumn<QString>("grouped");
 
-    QTest::newRow("three figures") << "dec : 999" << "," << "dec : 999";
-    QTest::newRow("four figures") << "dec : 1000" << "," << "dec : 1,000";
-    QTest::newRow("negative") << "dec : -1234567" << "," << "dec : -1,234,567";
-    QTest::newRow("int64 min") << "dec : -9223372036854775808" << ","
+    QTest::newRow("three figures") << "dec : 999"
+                                   << ","
+                                   << "dec : 999";
+    QTest::newRow("four figures") << "dec : 1000"
+                                  << ","
+                                  << "dec : 1,000";
+    QTest::newRow("negative") << "dec : -1234567"
+                              << ","
+                              << "dec : -1,234,567";
+    QTest::newRow("int64 min") << "dec : -9223372036854775808"
+                               << ","
                                << "dec : -9,223,372,036,854,775,808";
-    QTest::newRow("plain") << "18446744073709551615" << "," << "18,446,744,073,709,551,615";
-    QTest::newRow("German point") << "1234567" << "." << "1.234.567";
-    QTest::newRow("narrow no-break space") << "-12345" << QString(QChar(0x202F))
-                                           << QStringLiteral("-12\u202F345");
-    QTest::newRow("no figures") << "out range" << "," << "out range";
-    QTest::newRow("empty") << "" << "," << "";
+    QTest::newRow("plain") << "18446744073709551615"
+                           << ","
+                           << "18,446,744,073,709,551,615";
+    QTest::newRow("German point") << "1234567"
+                                  << "."
+                                  << "1.234.567";
+    QTest::newRow("narrow no-break space")
+        << "-12345" << QString(QChar(0x202F)) << QStringLiteral("-12\u202F345");
+    QTest::newRow("no figures") << "out range"
+                                << ","
+                                << "out range";
+    QTest::newRow("empty") << ""
+                           << ","
+                           << "";
 }
 
 void NotationTest::groupFigures()
@@ -322,12 +346,12 @@ void NotationTest::agreesWithExactReference()
         case 1:   // everyday sizes, 2^-70 to 2^70
             bits.signExponent = sign | std::uint16_t(16383 - 70 + random() % 141);
             break;
-        case 2: { // exact halves, quarters and eighths: ties
+        case 2: {   // exact halves, quarters and eighths: ties
             const long double v = static_cast<long double>(qint64(random() % 200001) - 100000) / 8;
             bits = fromLongDouble(v);
             break;
         }
-        case 3: { // a row of nines, just below a power of ten
+        case 3: {   // a row of nines, just below a power of ten
             long double v = 1;
             for (int k = int(random() % 30); k > 0; --k)
                 v *= 10;
@@ -337,7 +361,7 @@ void NotationTest::agreesWithExactReference()
             bits.signExponent |= sign;
             break;
         }
-        default: { // short decimal fractions
+        default: {   // short decimal fractions
             long double v = static_cast<long double>(qint64(random() % 2000000) - 1000000);
             for (int k = int(random() % 20); k > 0; --k)
                 v = (r & 64) ? v / 10 : v * 10;
@@ -356,9 +380,11 @@ void NotationTest::agreesWithExactReference()
             if (got.number != want.number || got.prefix != want.prefix)
                 mismatches << QStringLiteral("bits %1 notation %2 amount %3 %4: got \"%5\", "
                                              "expected \"%6\"")
-                                  .arg(hexOf(bits)).arg(int(notation)).arg(amount)
-                                  .arg(arithmetic == Arithmetic::Fastest ? "fastest" : "portable",
-                                       describe(got), describe(want));
+                        .arg(hexOf(bits))
+                        .arg(int(notation))
+                        .arg(amount)
+                        .arg(arithmetic == Arithmetic::Fastest ? "fastest" : "portable",
+                             describe(got), describe(want));
         }
     }
     QVERIFY2(mismatches.isEmpty(), qPrintable(mismatches.join(QLatin1Char('\n'))));

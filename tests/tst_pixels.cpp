@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readout core's drawing of its line, glyph for glyph the pixels of a
 // plain QPainter::drawText, for every character the displays write: in the
 // drawing font and in two others, at device pixel ratios 1 and 2, drawn
@@ -34,8 +35,8 @@ QString displayAlphabet()
 {
     QString text = QStringLiteral("dec : hex : bit : out range error INF -INF NAN 0123456789ABCDEF "
                                   "1.5E-6 p n \u00B5 m k M G T ед. V mV QUORVs - Панель");
-    for (const QLocale &locale :
-         QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript, QLocale::AnyTerritory)) {
+    for (const QLocale &locale : QLocale::matchingLocales(QLocale::AnyLanguage, QLocale::AnyScript,
+                                                          QLocale::AnyTerritory)) {
         text += locale.decimalPoint();
         text += locale.groupSeparator();
     }
@@ -125,7 +126,7 @@ QImage drawnByQPainter(const XaQuorvsReadout &readout, const QString &line, cons
     return expected;
 }
 
-} // namespace
+}   // namespace
 
 class PixelsTest : public QObject
 {
@@ -177,7 +178,8 @@ void PixelsTest::glyphsAsDrawText()
     // over one another.
     QString widest;
     for (const QString &line : pairs + live)
-        widest = metrics.horizontalAdvance(line) > metrics.horizontalAdvance(widest) ? line : widest;
+        widest = metrics.horizontalAdvance(line) > metrics.horizontalAdvance(widest) ? line
+                                                                                     : widest;
     readout.showLineNow(widest);
     const QSize size = readout.pictureSize();
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Readout items fed from worker threads while the GUI thread renders them
 // and changes their settings: every item ends on the last value given, and
 // a ThreadSanitizer build (scripts/test) reports no race.
@@ -42,10 +43,18 @@ void QuickLiveTest::workersFeedWhileRendering()
             while (!stop) {
                 for (int i = w; i < Items; i += Workers) {
                     switch (n % 4) {
-                    case 0: items[i]->setValue(n); break;
-                    case 1: items[i]->setValue(double(n) / 4); break;
-                    case 2: items[i]->setValue(quint64(n)); break;
-                    default: items[i]->setText(QString::number(n)); break;
+                    case 0:
+                        items[i]->setValue(n);
+                        break;
+                    case 1:
+                        items[i]->setValue(double(n) / 4);
+                        break;
+                    case 2:
+                        items[i]->setValue(quint64(n));
+                        break;
+                    default:
+                        items[i]->setText(QString::number(n));
+                        break;
                     }
                 }
                 ++n;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt Quick item shows the same pixels as the widget for the same values
 // and settings (software backend, device pixel ratio 1), and tells a screen
 // reader the same, and reports the same font, settings out of range
@@ -25,7 +26,7 @@ struct Settings
     bool connected = true;
 };
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(Settings)
 
@@ -51,7 +52,7 @@ QString accessibleText(QObject *object, QAccessible::Text text)
     return accessible ? accessible->text(text) : QStringLiteral("<none>");
 }
 
-} // namespace
+}   // namespace
 
 void QuickPictureTest::samePixelsAsWidget_data()
 {
@@ -242,8 +243,8 @@ void QuickPictureTest::outOfRangeIgnored()
     XaQuorvsIndicator widget;
     XaQuorvsQuickIndicator item;
     for (QObject *face : {static_cast<QObject *>(&widget), static_cast<QObject *>(&item)}) {
-        const QMetaProperty property =
-            face->metaObject()->property(face->metaObject()->indexOfProperty(name));
+        const QMetaProperty property = face->metaObject()->property(
+            face->metaObject()->indexOfProperty(name));
         QVERIFY(property.isValid());
         const int before = property.read(face).toInt();
         QSignalSpy spy(face, property.notifySignal());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Quitting with a floating indicator alive. The event loop runs to its end
 // here, so these cases live in a program of their own.
 #include <QtTest>

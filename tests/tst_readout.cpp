@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readout core under a recording face: the refresh pacing on its own
 // thread, the inbox for values from other threads, the stale and connected
 // states, the limits, the grow-only sizing, the ranges of the settings and
@@ -88,7 +89,7 @@ struct Face final : XaQuorvsReadoutFace
     std::vector<qint64> drawings;     // milliseconds on clock
     std::vector<qint64> onTheClock;   // the refresh clock's time: its tick's during one
     std::vector<Change> changes;
-    QStringList spoken;             // the lines drawn, as they changed
+    QStringList spoken;   // the lines drawn, as they changed
     std::function<void(Change)> onChange;
 };
 
@@ -148,7 +149,7 @@ void joinServing(std::vector<std::unique_ptr<QThread>> &threads)
     }
 }
 
-} // namespace
+}   // namespace
 
 class ReadoutTest : public QObject
 {
@@ -423,7 +424,7 @@ void ReadoutTest::deliveryJoinsTheNextTick()
     constexpr int Rate = 5;   // a period long enough for a loaded machine
     Fixture fed(Rate);
     Fixture waiting(Rate);
-    QTest::qWait(int(periodOf(Rate)) + 20);   // both may draw at once again
+    QTest::qWait(int(periodOf(Rate)) + 20);      // both may draw at once again
     waiting.readout.give(Value::ofInteger(1));   // drawn at once
     waiting.readout.give(Value::ofInteger(2));   // waits a period for its tick
     QCOMPARE(waiting.face.drawn(), 1);
@@ -433,7 +434,8 @@ void ReadoutTest::deliveryJoinsTheNextTick()
     // tick (where the readout due would draw at once).
     QTest::qWait(20);
 
-    std::unique_ptr<QThread> writer(QThread::create([&fed] { fed.readout.give(Value::ofInteger(7)); }));
+    std::unique_ptr<QThread> writer(
+        QThread::create([&fed] { fed.readout.give(Value::ofInteger(7)); }));
     writer->start();
     QVERIFY(writer->wait(10000));
     QTRY_COMPARE_WITH_TIMEOUT(fed.readout.spokenLine(), dec(7), 5000);
@@ -559,24 +561,36 @@ void ReadoutTest::limitsAsTheTextReadsThem_data()
     QTest::addColumn<double>("high");
     QTest::addColumn<Limit>("limit");
 
-    QTest::newRow("integer equal to the high limit") << Value::ofInteger(10) << nan << 10.0 << Limit::Within;
-    QTest::newRow("integer above the high limit") << Value::ofInteger(11) << nan << 10.0 << Limit::AboveHigh;
-    QTest::newRow("integer equal to the low limit") << Value::ofInteger(-5) << -5.0 << nan << Limit::Within;
-    QTest::newRow("integer below the low limit") << Value::ofInteger(-6) << -5.0 << nan << Limit::BelowLow;
-    QTest::newRow("0.1 at a high limit of 0.1") << Value::ofDouble(0.1) << nan << 0.1 << Limit::Within;
-    QTest::newRow("the double after 0.1") << Value::ofDouble(std::nextafter(0.1, 1.0)) << nan << 0.1
-                                          << Limit::AboveHigh;
+    QTest::newRow("integer equal to the high limit")
+        << Value::ofInteger(10) << nan << 10.0 << Limit::Within;
+    QTest::newRow("integer above the high limit")
+        << Value::ofInteger(11) << nan << 10.0 << Limit::AboveHigh;
+    QTest::newRow("integer equal to the low limit")
+        << Value::ofInteger(-5) << -5.0 << nan << Limit::Within;
+    QTest::newRow("integer below the low limit")
+        << Value::ofInteger(-6) << -5.0 << nan << Limit::BelowLow;
+    QTest::newRow("0.1 at a high limit of 0.1")
+        << Value::ofDouble(0.1) << nan << 0.1 << Limit::Within;
+    QTest::newRow("the double after 0.1")
+        << Value::ofDouble(std::nextafter(0.1, 1.0)) << nan << 0.1 << Limit::AboveHigh;
     QTest::newRow("the double before 0.1 at a low limit of 0.1")
         << Value::ofDouble(std::nextafter(0.1, 0.0)) << 0.1 << nan << Limit::BelowLow;
-    QTest::newRow("minus zero at a low limit of zero") << Value::ofDouble(-0.0) << 0.0 << 0.0 << Limit::Within;
+    QTest::newRow("minus zero at a low limit of zero")
+        << Value::ofDouble(-0.0) << 0.0 << 0.0 << Limit::Within;
     QTest::newRow("NAN is beyond no limit") << Value::ofDouble(nan) << 0.0 << 0.0 << Limit::Within;
-    QTest::newRow("NaN limits are no limits") << Value::ofDouble(-1e300) << nan << nan << Limit::Within;
-    QTest::newRow("INF above the largest high limit") << Value::ofDouble(inf) << nan << 1e308 << Limit::AboveHigh;
-    QTest::newRow("-INF below the lowest low limit") << Value::ofDouble(-inf) << -1e308 << nan << Limit::BelowLow;
-    QTest::newRow("an infinite high limit") << Value::ofDouble(1e308) << nan << inf << Limit::Within;
+    QTest::newRow("NaN limits are no limits")
+        << Value::ofDouble(-1e300) << nan << nan << Limit::Within;
+    QTest::newRow("INF above the largest high limit")
+        << Value::ofDouble(inf) << nan << 1e308 << Limit::AboveHigh;
+    QTest::newRow("-INF below the lowest low limit")
+        << Value::ofDouble(-inf) << -1e308 << nan << Limit::BelowLow;
+    QTest::newRow("an infinite high limit")
+        << Value::ofDouble(1e308) << nan << inf << Limit::Within;
     QTest::newRow("unsigned beyond the signed range")
-        << Value::ofUnsigned(std::numeric_limits<quint64>::max()) << nan << 9.2e18 << Limit::AboveHigh;
-    QTest::newRow("text is no number") << Value::ofText(QStringLiteral("999")) << 0.0 << 0.0 << Limit::Within;
+        << Value::ofUnsigned(std::numeric_limits<quint64>::max()) << nan << 9.2e18
+        << Limit::AboveHigh;
+    QTest::newRow("text is no number") << Value::ofText(QStringLiteral("999"))
+                                                        << 0.0 << 0.0 << Limit::Within;
 }
 
 // The state is the same whether the limits come before the value or after.
@@ -654,7 +668,8 @@ void ReadoutTest::pictureGrowsWithinAKind()
     Fixture f(0);
     const QSize minimum = f.readout.pictureSize();
     const auto resizedTo = [&f](const QSize &size) {
-        const bool once = f.face.sizes == std::vector<QSize>{size} && f.readout.pictureSize() == size;
+        const bool once = f.face.sizes == std::vector<QSize>{size}
+                          && f.readout.pictureSize() == size;
         f.face.forget();
         return once;
     };
@@ -752,7 +767,7 @@ int current(const XaQuorvsReadout &readout, Setting setting)
     return -1;
 }
 
-} // namespace
+}   // namespace
 
 void ReadoutTest::outOfRangeSettingsAreIgnored_data()
 {
@@ -761,18 +776,21 @@ void ReadoutTest::outOfRangeSettingsAreIgnored_data()
     QTest::addColumn<int>("valid");
     QTest::addColumn<Change>("told");
 
-    QTest::newRow("kind 7") << int(KindSetting) << 7 << int(XaQuorvs::Kind::Extended) << Change::Kind;
+    QTest::newRow("kind 7") << int(KindSetting) << 7 << int(XaQuorvs::Kind::Extended)
+                            << Change::Kind;
     QTest::newRow("kind -1") << int(KindSetting) << -1 << int(XaQuorvs::Kind::Text) << Change::Kind;
-    QTest::newRow("radix 256") << int(RadixSetting) << 256 << int(XaQuorvs::Radix::Bits) << Change::Radix;
-    QTest::newRow("radix -1") << int(RadixSetting) << -1 << int(XaQuorvs::Radix::Hexadecimal) << Change::Radix;
+    QTest::newRow("radix 256") << int(RadixSetting) << 256 << int(XaQuorvs::Radix::Bits)
+                               << Change::Radix;
+    QTest::newRow("radix -1") << int(RadixSetting) << -1 << int(XaQuorvs::Radix::Hexadecimal)
+                              << Change::Radix;
     QTest::newRow("notation 5") << int(NotationSetting) << 5 << int(XaQuorvs::Notation::SiPrefix)
                                 << Change::Notation;
     QTest::newRow("notation -1") << int(NotationSetting) << -1 << int(XaQuorvs::Notation::Fixed)
                                  << Change::Notation;
-    QTest::newRow("frame style 3") << int(FrameSetting) << 3 << int(XaQuorvs::FrameStyle::Raised)
-                                   << Change::FrameStyle;
-    QTest::newRow("frame style -1") << int(FrameSetting) << -1 << int(XaQuorvs::FrameStyle::None)
-                                    << Change::FrameStyle;
+    QTest::newRow("frame style 3")
+        << int(FrameSetting) << 3 << int(XaQuorvs::FrameStyle::Raised) << Change::FrameStyle;
+    QTest::newRow("frame style -1")
+        << int(FrameSetting) << -1 << int(XaQuorvs::FrameStyle::None) << Change::FrameStyle;
 }
 
 // A code beyond the range changes nothing and tells nothing; the last (or
@@ -812,29 +830,43 @@ void ReadoutTest::variantRule_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("hex");
 
-    QTest::newRow("int") << QVariant(-42) << "dec : -42" << "hex : FFFFFFFFFFFFFFD6";
-    QTest::newRow("uint") << QVariant(4294967295u) << "dec : 4294967295" << "hex : 00000000FFFFFFFF";
-    QTest::newRow("qlonglong max") << QVariant(std::numeric_limits<qlonglong>::max())
-                                   << "dec : 9223372036854775807" << "hex : 7FFFFFFFFFFFFFFF";
+    QTest::newRow("int") << QVariant(-42) << "dec : -42"
+                         << "hex : FFFFFFFFFFFFFFD6";
+    QTest::newRow("uint") << QVariant(4294967295u) << "dec : 4294967295"
+                          << "hex : 00000000FFFFFFFF";
+    QTest::newRow("qlonglong max")
+        << QVariant(std::numeric_limits<qlonglong>::max()) << "dec : 9223372036854775807"
+        << "hex : 7FFFFFFFFFFFFFFF";
     QTest::newRow("qulonglong max, beyond the kind")
-        << QVariant(std::numeric_limits<qulonglong>::max()) << "out range" << "out range";
-    QTest::newRow("double without fraction: integer") << QVariant(2.0) << "dec : 2" << "hex : 0000000000000002";
-    QTest::newRow("double with fraction") << QVariant(2.5) << "dec : 2.5" << "dec : 2.5";
-    QTest::newRow("float without fraction: integer") << QVariant(-3.0f) << "dec : -3" << "hex : FFFFFFFFFFFFFFFD";
-    QTest::newRow("minus zero: integer") << QVariant(-0.0) << "dec : 0" << "hex : 0000000000000000";
+        << QVariant(std::numeric_limits<qulonglong>::max()) << "out range"
+        << "out range";
+    QTest::newRow("double without fraction: integer") << QVariant(2.0) << "dec : 2"
+                                                      << "hex : 0000000000000002";
+    QTest::newRow("double with fraction") << QVariant(2.5) << "dec : 2.5"
+                                          << "dec : 2.5";
+    QTest::newRow("float without fraction: integer") << QVariant(-3.0f) << "dec : -3"
+                                                     << "hex : FFFFFFFFFFFFFFFD";
+    QTest::newRow("minus zero: integer") << QVariant(-0.0) << "dec : 0"
+                                         << "hex : 0000000000000000";
     QTest::newRow("largest double below 2^63: integer")
-        << QVariant(std::nextafter(twoTo63, 0.0)) << "dec : 9223372036854774784" << "hex : 7FFFFFFFFFFFFC00";
+        << QVariant(std::nextafter(twoTo63, 0.0)) << "dec : 9223372036854774784"
+        << "hex : 7FFFFFFFFFFFFC00";
     QTest::newRow("2^63: floating point") << QVariant(twoTo63) << "dec : 9.22337203685478E18"
-                                         << "dec : 9.22337203685478E18";
+                                          << "dec : 9.22337203685478E18";
     QTest::newRow("-2^63: integer") << QVariant(-twoTo63) << "dec : -9223372036854775808"
                                     << "hex : 8000000000000000";
-    QTest::newRow("NaN") << QVariant(std::numeric_limits<double>::quiet_NaN()) << "dec : NAN" << "dec : NAN";
+    QTest::newRow("NaN") << QVariant(std::numeric_limits<double>::quiet_NaN()) << "dec : NAN"
+                         << "dec : NAN";
     QTest::newRow("infinity") << QVariant(-std::numeric_limits<double>::infinity()) << "dec : -INF"
                               << "dec : -INF";
-    QTest::newRow("string of a number: text") << QVariant(QStringLiteral("12")) << "12" << "12";
-    QTest::newRow("bool: its text") << QVariant(true) << "true" << "true";
-    QTest::newRow("null: cleared") << QVariant::fromValue(nullptr) << "" << "";
-    QTest::newRow("invalid: cleared") << QVariant() << "" << "";
+    QTest::newRow("string of a number: text") << QVariant(QStringLiteral("12")) << "12"
+                                                                                << "12";
+    QTest::newRow("bool: its text") << QVariant(true) << "true"
+                                    << "true";
+    QTest::newRow("null: cleared") << QVariant::fromValue(nullptr) << ""
+                                   << "";
+    QTest::newRow("invalid: cleared") << QVariant() << ""
+                                      << "";
 }
 
 void ReadoutTest::variantRule()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Failures and bad input on the demonstration window: allocation failures
 // injected inside the displays during a tick (the error box, what each
 // indicator keeps, the timer going on, no stacked boxes), typed texts in the
@@ -59,7 +60,7 @@ void disarm()
     failAfter = -1;
     mallocArmed = false;
 }
-} // namespace
+}   // namespace
 
 // AddressSanitizer, as GCC and Clang tell it.
 #if defined(__SANITIZE_ADDRESS__)
@@ -73,7 +74,10 @@ void disarm()
 #ifdef ADDRESS_SANITIZER
 // The sanitizer owns malloc; only operator new fails here.
 constexpr bool MallocFails = false;
-static void *rawMalloc(std::size_t n) { return std::malloc(n); }
+static void *rawMalloc(std::size_t n)
+{
+    return std::malloc(n);
+}
 #else
 constexpr bool MallocFails = true;
 extern "C" void *__libc_malloc(std::size_t);
@@ -81,7 +85,10 @@ extern "C" void *malloc(std::size_t n)
 {
     return failNow(true) ? nullptr : __libc_malloc(n);
 }
-static void *rawMalloc(std::size_t n) { return __libc_malloc(n); }
+static void *rawMalloc(std::size_t n)
+{
+    return __libc_malloc(n);
+}
 #endif
 
 void *operator new(std::size_t n)
@@ -92,8 +99,14 @@ void *operator new(std::size_t n)
         return p;
     throw std::bad_alloc();
 }
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
 
 namespace {
 
@@ -113,7 +126,7 @@ void deliverTick(TForm1 &form)
     QCoreApplication::sendEvent(form.tmr1(), &event);
 }
 
-} // namespace
+}   // namespace
 
 class RobustnessTest : public QObject
 {
@@ -392,8 +405,8 @@ void RobustnessTest::typedListTexts_data()
     QTest::newRow("radix empty") << 2 << QString() << false << -1;
     QTest::newRow("radix very long") << 2 << longText << false << -1;
     QTest::newRow("radix matching") << 2 << QStringLiteral("  В двоичной системе") << false << 2;
-    QTest::newRow("radix matching pasted") << 2 << QStringLiteral("  В шеснадцатиричной системк")
-                                           << true << 1;
+    QTest::newRow("radix matching pasted")
+        << 2 << QStringLiteral("  В шеснадцатиричной системк") << true << 1;
     QTest::newRow("radix near miss") << 2 << QStringLiteral("В двоичной системе") << false << -1;
     QTest::newRow("radix Russian pasted") << 2 << QStringLiteral("восьмеричная") << true << -1;
     QTest::newRow("type empty") << 3 << QString() << false << -1;
@@ -456,8 +469,14 @@ void RobustnessTest::manyCreateDeletePresses()
     const int widgets = QApplication::allWidgets().size();
     for (int i = 0; i < 300; ++i) {
         switch (i % 5) {
-        case 0: case 1: QTest::mouseClick(form->btn5(), Qt::LeftButton); break;
-        case 2: case 3: QTest::mouseClick(form->btn6(), Qt::LeftButton); break;
+        case 0:
+        case 1:
+            QTest::mouseClick(form->btn5(), Qt::LeftButton);
+            break;
+        case 2:
+        case 3:
+            QTest::mouseClick(form->btn6(), Qt::LeftButton);
+            break;
         default:
             if (WindowIndicator) {
                 for (int c = 0; c < 5; ++c)
@@ -523,7 +542,7 @@ void RobustnessTest::closeMainWindowWithDialogOpen()
     watchdog.start(10000);
     QCoreApplication::exec();
     disarm();
-    QVERIFY(watchdog.isActive());   // ended by the close, not by the watchdog
+    QVERIFY(watchdog.isActive());                 // ended by the close, not by the watchdog
     QVERIFY(PanelIndicator && WindowIndicator);   // closing releases nothing itself
     QVERIFY(closed);
     QVERIFY(!form->isVisible());

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Soak: the demonstration window run in-process for a long stretch of ticks
 // (XAQUORVS_SOAK_TICKS, default 500000) over every data type, radix index and
 // direction, with the indicators created and deleted every few hundred ticks,
@@ -41,8 +42,17 @@ const int DataTypes[] = {-1, 0, 1, 2, 3, 4, 5, 6, 7, 2, 3, 4, 5, 6, 7, 8, 100, 2
 const int Radixes[] = {-1, 0, 1, 2, 0, 1, 2, 3, 7};
 // Counts to jump to now and then, so that the type limits and the 32-bit
 // wrap-around are crossed in both directions.
-const qint32 Jumps[] = {0, 250, -5, 65530, -65530, 2147483600, -2147483600,
-                        4000, -300, 2147483647 - 3, -2147483647 - 1 + 3};
+const qint32 Jumps[] = {0,
+                        250,
+                        -5,
+                        65530,
+                        -65530,
+                        2147483600,
+                        -2147483600,
+                        4000,
+                        -300,
+                        2147483647 - 3,
+                        -2147483647 - 1 + 3};
 
 size_t heapInUse()
 {
@@ -63,7 +73,7 @@ void flushDeletes()
     }
 }
 
-} // namespace
+}   // namespace
 
 class SoakTest : public QObject
 {
@@ -119,7 +129,8 @@ void SoakTest::afterTick()
     count = qint32(form->chk2()->isChecked() ? quint32(count) - 1u : quint32(count) + 1u);
     if (!PanelIndicator || !WindowIndicator) {
         if (Counter != count)
-            fail(QStringLiteral("tick %1: count %2, expected %3").arg(ticks).arg(Counter).arg(count));
+            fail(QStringLiteral("tick %1: count %2, expected %3").arg(ticks).arg(Counter).arg(
+                count));
         return;
     }
     ++shownTicks;
@@ -133,9 +144,12 @@ void SoakTest::afterTick()
         || PanelIndicator->Mode() != mode || WindowIndicator->Mode() != mode) {
         fail(QStringLiteral("tick %1, data type %2, radix %3, count %4: panel \"%5\" (expected \"%6\"), "
                             "window \"%7\" (expected \"%8\"), Counter %9")
-                 .arg(ticks).arg(dataType).arg(radix).arg(count)
-                 .arg(PanelIndicator->Text(), panel, WindowIndicator->Text(), window)
-                 .arg(Counter));
+                .arg(ticks)
+                .arg(dataType)
+                .arg(radix)
+                .arg(count)
+                .arg(PanelIndicator->Text(), panel, WindowIndicator->Text(), window)
+                .arg(Counter));
     }
 }
 
@@ -159,8 +173,9 @@ void SoakTest::create()
 {
     const bool existed = PanelIndicator;
     form->btn5()->click();
-    if (!existed && (PanelIndicator->Text() != QLatin1String(" ")
-                     || WindowIndicator->Text() != QLatin1String(" ")))
+    if (!existed
+        && (PanelIndicator->Text() != QLatin1String(" ")
+            || WindowIndicator->Text() != QLatin1String(" ")))
         fail(QStringLiteral("new indicators are not blank"));
 }
 
@@ -202,8 +217,8 @@ void SoakTest::recolour(bool panel, bool text, bool accept)
     indicator = panel ? PanelIndicator : WindowIndicator;
     const QColor after = text ? indicator->TextColor() : indicator->BackColor();
     if (after != (accept ? chosen : before))
-        fail(QStringLiteral("colour %1 after the dialog, expected %2")
-                 .arg(after.name(), (accept ? chosen : before).name()));
+        fail(QStringLiteral("colour %1 after the dialog, expected %2") .arg(
+            after.name(), (accept ? chosen : before).name()));
 }
 
 // A close request minimises the floating window; ticks go on; it is restored.
@@ -320,7 +335,8 @@ void SoakTest::soak()
     // the warm-up, by up to about 150 KB; a leak of one text per tick, or of
     // a few kilobytes per creation, would be megabytes.
     QVERIFY2(heapAtEnd <= heapAfterWarmUp + 256 * 1024,
-             qPrintable(QStringLiteral("heap grew by %1 bytes").arg(qint64(heapAtEnd - heapAfterWarmUp))));
+             qPrintable(
+                 QStringLiteral("heap grew by %1 bytes").arg(qint64(heapAtEnd - heapAfterWarmUp))));
 #endif
     form.reset();
 }

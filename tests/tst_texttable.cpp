@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The typed displays against the shared table of texts in data/, the same
 // rows that the Python module's tests check.
 #include <QFile>
@@ -84,7 +85,7 @@ QString show(TXaQuorvs &indicator, const Row &row)
     return out;
 }
 
-} // namespace
+}   // namespace
 
 class TextTableTest : public QObject
 {
@@ -106,9 +107,9 @@ private slots:
         QTest::addColumn<QString>("expected");
         for (const Row &row : readTable(QStringLiteral(XAQUORVS_TEXT_TABLE))) {
             const QString name = row.display + QLatin1Char(' ') + row.radix + QLatin1Char(' ')
-                + row.value;
-            QTest::newRow(qPrintable(name)) << row.display << row.radix << row.value
-                                            << row.expected;
+                                 + row.value;
+            QTest::newRow(qPrintable(name))
+                << row.display << row.radix << row.value << row.expected;
         }
     }
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Texts of the typed displays and of HexToBits.
 #include <QLocale>
 #include <QtTest>
@@ -11,11 +12,21 @@ enum Operation { Byte = 2, Word, LongWord, Integer, Int64 };
 void show(TXaQuorvs &indicator, int operation, quint8 radix, QString &out, qint64 value)
 {
     switch (operation) {
-    case Byte: indicator.ShowByte(radix, out, value); break;
-    case Word: indicator.ShowWord(radix, out, value); break;
-    case LongWord: indicator.ShowLongWord(radix, out, value); break;
-    case Integer: indicator.ShowInteger(radix, out, value); break;
-    case Int64: indicator.ShowInt64(radix, out, value); break;
+    case Byte:
+        indicator.ShowByte(radix, out, value);
+        break;
+    case Word:
+        indicator.ShowWord(radix, out, value);
+        break;
+    case LongWord:
+        indicator.ShowLongWord(radix, out, value);
+        break;
+    case Integer:
+        indicator.ShowInteger(radix, out, value);
+        break;
+    case Int64:
+        indicator.ShowInt64(radix, out, value);
+        break;
     }
 }
 
@@ -29,7 +40,7 @@ QString groups(const char *group, int count)
 
 const QString Units = QStringLiteral("ед.");
 
-} // namespace
+}   // namespace
 
 class TypedDisplayTest : public QObject
 {
@@ -80,28 +91,36 @@ void TypedDisplayTest::integerTexts_data()
     QTest::newRow("byte out range, unknown radix") << int(Byte) << 9 << qint64(300) << "out range";
 
     QTest::newRow("word 65535 hex") << int(Word) << 1 << qint64(65535) << "hex : FFFF";
-    QTest::newRow("word 65535 bit") << int(Word) << 2 << qint64(65535) << "bit : " + groups("1111", 4);
+    QTest::newRow("word 65535 bit")
+        << int(Word) << 2 << qint64(65535) << "bit : " + groups("1111", 4);
     QTest::newRow("word 10 hex") << int(Word) << 1 << qint64(10) << "hex : 000A";
     QTest::newRow("word 65536") << int(Word) << 1 << qint64(65536) << "out range";
     QTest::newRow("word -1") << int(Word) << 0 << qint64(-1) << "out range";
 
-    QTest::newRow("longword 2^31 dec") << int(LongWord) << 0 << qint64(2147483648LL) << "dec : 2147483648";
-    QTest::newRow("longword 2^31 hex") << int(LongWord) << 1 << qint64(2147483648LL) << "hex : 80000000";
-    QTest::newRow("longword max hex") << int(LongWord) << 1 << qint64(4294967295LL) << "hex : FFFFFFFF";
+    QTest::newRow("longword 2^31 dec")
+        << int(LongWord) << 0 << qint64(2147483648LL) << "dec : 2147483648";
+    QTest::newRow("longword 2^31 hex")
+        << int(LongWord) << 1 << qint64(2147483648LL) << "hex : 80000000";
+    QTest::newRow("longword max hex")
+        << int(LongWord) << 1 << qint64(4294967295LL) << "hex : FFFFFFFF";
     QTest::newRow("longword 2^32") << int(LongWord) << 0 << qint64(4294967296LL) << "out range";
     QTest::newRow("longword -1") << int(LongWord) << 0 << qint64(-1) << "out range";
 
     QTest::newRow("integer -1 dec") << int(Integer) << 0 << qint64(-1) << "dec : -1";
     QTest::newRow("integer -1 hex") << int(Integer) << 1 << qint64(-1) << "hex : FFFFFFFF";
-    QTest::newRow("integer -1 bit") << int(Integer) << 2 << qint64(-1) << "bit : " + groups("1111", 8);
-    QTest::newRow("integer -2147483647 hex") << int(Integer) << 1 << qint64(-2147483647) << "hex : 80000001";
+    QTest::newRow("integer -1 bit")
+        << int(Integer) << 2 << qint64(-1) << "bit : " + groups("1111", 8);
+    QTest::newRow("integer -2147483647 hex")
+        << int(Integer) << 1 << qint64(-2147483647) << "hex : 80000001";
     QTest::newRow("integer max hex") << int(Integer) << 1 << qint64(2147483647) << "hex : 7FFFFFFF";
-    QTest::newRow("integer -2147483648") << int(Integer) << 1 << qint64(-2147483648LL) << "out range";
+    QTest::newRow("integer -2147483648")
+        << int(Integer) << 1 << qint64(-2147483648LL) << "out range";
     QTest::newRow("integer 2147483648") << int(Integer) << 0 << qint64(2147483648LL) << "out range";
 
     QTest::newRow("int64 -1 hex") << int(Int64) << 1 << qint64(-1) << "hex : FFFFFFFFFFFFFFFF";
     QTest::newRow("int64 -1 bit") << int(Int64) << 2 << qint64(-1) << "bit : " + groups("1111", 16);
-    QTest::newRow("int64 2^32 hex") << int(Int64) << 1 << qint64(4294967296LL) << "hex : 0000000100000000";
+    QTest::newRow("int64 2^32 hex")
+        << int(Int64) << 1 << qint64(4294967296LL) << "hex : 0000000100000000";
     QTest::newRow("int64 min dec") << int(Int64) << 0 << min64 << "dec : -9223372036854775808";
     QTest::newRow("int64 min hex") << int(Int64) << 1 << min64 << "hex : 8000000000000000";
     QTest::newRow("int64 max dec") << int(Int64) << 0 << max64 << "dec : 9223372036854775807";
@@ -207,12 +226,12 @@ void TypedDisplayTest::extendedUsesLocaleSeparator_data()
     const QLocale german(QLocale::German, QLocale::Germany);
     QTest::newRow("comma fixed") << german << quint16(0x4000) << quint64(0xC666666666666666)
                                  << "dec : 3,1";
-    QTest::newRow("comma scientific") << german << quint16(0x4042) << quint64(0x821AB0D441498000)
-                                      << "dec : 1,5E20";
-    QTest::newRow("comma below one") << german << quint16(0x3FF1) << quint64(0xD1B71758E219652C)
-                                     << "dec : 0,0001";
-    QTest::newRow("no group separator") << german << quint16(0x4013) << quint64(0x96B43C0000000000)
-                                        << "dec : 1234567,5";
+    QTest::newRow("comma scientific")
+        << german << quint16(0x4042) << quint64(0x821AB0D441498000) << "dec : 1,5E20";
+    QTest::newRow("comma below one")
+        << german << quint16(0x3FF1) << quint64(0xD1B71758E219652C) << "dec : 0,0001";
+    QTest::newRow("no group separator")
+        << german << quint16(0x4013) << quint64(0x96B43C0000000000) << "dec : 1234567,5";
     QTest::newRow("point") << QLocale(QLocale::English, QLocale::UnitedStates) << quint16(0x4013)
                            << quint64(0x96B43C0000000000) << "dec : 1234567.5";
 }
@@ -235,17 +254,25 @@ void TypedDisplayTest::hexToBits_data()
     QTest::addColumn<QString>("hex");
     QTest::addColumn<QString>("bits");
 
-    QTest::newRow("empty") << "" << "";
-    QTest::newRow("three blanks") << "   " << "";
-    QTest::newRow("control characters only") << "\t\r\n " << "";
-    QTest::newRow("1F") << "1F" << "0001 1111 ";
-    QTest::newRow("lower case skipped") << "1f" << "0001 ";
-    QTest::newRow("blanks and lower case") << " A b " << "1010 ";
+    QTest::newRow("empty") << ""
+                           << "";
+    QTest::newRow("three blanks") << "   "
+                                  << "";
+    QTest::newRow("control characters only") << "\t\r\n "
+                                             << "";
+    QTest::newRow("1F") << "1F"
+                        << "0001 1111 ";
+    QTest::newRow("lower case skipped") << "1f"
+                                        << "0001 ";
+    QTest::newRow("blanks and lower case") << " A b "
+                                           << "1010 ";
     QTest::newRow("every figure") << "0123456789ABCDEF"
                                   << "0000 0001 0010 0011 0100 0101 0110 0111 "
                                      "1000 1001 1010 1011 1100 1101 1110 1111 ";
-    QTest::newRow("no hexadecimal figure") << "xyz G-" << "";
-    QTest::newRow("Cyrillic skipped") << "Б7" << "0111 ";
+    QTest::newRow("no hexadecimal figure") << "xyz G-"
+                                           << "";
+    QTest::newRow("Cyrillic skipped") << "Б7"
+                                      << "0111 ";
 }
 
 void TypedDisplayTest::hexToBits()

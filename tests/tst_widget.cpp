@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readout as a Qt widget: properties, values, sizing in layouts, and the
 // same picture as an indicator hosted in a panel.
 #include <QAccessible>
@@ -14,7 +15,6 @@
 #include <limits>
 
 #include <XaQuorvsFont_p.h>
-#include <XaQuorvsIndicator_p.h>
 #include <XaQuorvsIndicator.h>
 #include <XaQuorvsIndicator_p.h>
 
@@ -79,7 +79,7 @@ struct CountingHost final : XaQuorvsIndicatorHost
 
 using Change = std::function<void(XaQuorvsIndicator &)>;
 
-} // namespace
+}   // namespace
 
 Q_DECLARE_METATYPE(Call)
 Q_DECLARE_METATYPE(Change)
@@ -123,8 +123,8 @@ void WidgetTest::propertyRoundTrip_data()
 
     QTest::newRow("units") << QByteArray("units") << QVariant(QStringLiteral("mV"));
     QTest::newRow("textColor") << QByteArray("textColor") << QVariant(QColor(Qt::yellow));
-    QTest::newRow("backgroundColor") << QByteArray("backgroundColor")
-                                     << QVariant(QColor(Qt::darkGreen));
+    QTest::newRow("backgroundColor")
+        << QByteArray("backgroundColor") << QVariant(QColor(Qt::darkGreen));
     QTest::newRow("frameStyle") << QByteArray("frameStyle")
                                 << QVariant::fromValue(XaQuorvsIndicator::Raised);
     QTest::newRow("radix") << QByteArray("radix")
@@ -170,33 +170,33 @@ void WidgetTest::values_data()
     QTest::addColumn<QString>("shown");
 
     using W = XaQuorvsIndicator;
-    QTest::newRow("int in the default kind") << W::Int64 << W::Decimal << Call::Int << QVariant(5)
-                                             << "dec : 5";
-    QTest::newRow("word, hex") << W::Word << W::Hexadecimal << Call::Int64
-                               << QVariant(qint64(0x1F)) << "hex : 001F";
-    QTest::newRow("byte out of range") << W::Byte << W::Decimal << Call::Int << QVariant(256)
-                                       << "out range";
-    QTest::newRow("unsigned, bits") << W::Byte << W::Bits << Call::Unsigned << QVariant(5u)
-                                    << "bit : 0000 0101 ";
-    QTest::newRow("negative integer") << W::Integer << W::Hexadecimal << Call::Int
-                                      << QVariant(-1) << "hex : FFFFFFFF";
+    QTest::newRow("int in the default kind")
+        << W::Int64 << W::Decimal << Call::Int << QVariant(5) << "dec : 5";
+    QTest::newRow("word, hex") << W::Word << W::Hexadecimal << Call::Int64 << QVariant(qint64(0x1F))
+                               << "hex : 001F";
+    QTest::newRow("byte out of range")
+        << W::Byte << W::Decimal << Call::Int << QVariant(256) << "out range";
+    QTest::newRow("unsigned, bits")
+        << W::Byte << W::Bits << Call::Unsigned << QVariant(5u) << "bit : 0000 0101 ";
+    QTest::newRow("negative integer")
+        << W::Integer << W::Hexadecimal << Call::Int << QVariant(-1) << "hex : FFFFFFFF";
     QTest::newRow("int as text") << W::Text << W::Hexadecimal << Call::Int << QVariant(5) << "5";
-    QTest::newRow("int as floating point") << W::Extended << W::Decimal << Call::Int
-                                           << QVariant(-7) << "dec : -7";
-    QTest::newRow("uint64 above int64") << W::Int64 << W::Decimal << Call::UInt64
-                                        << QVariant(std::numeric_limits<quint64>::max())
-                                        << "out range";
+    QTest::newRow("int as floating point")
+        << W::Extended << W::Decimal << Call::Int << QVariant(-7) << "dec : -7";
+    QTest::newRow("uint64 above int64")
+        << W::Int64 << W::Decimal << Call::UInt64 << QVariant(std::numeric_limits<quint64>::max())
+        << "out range";
     QTest::newRow("uint64 above int64 as text")
-        << W::Text << W::Decimal << Call::UInt64
-        << QVariant(std::numeric_limits<quint64>::max()) << "18446744073709551615";
-    QTest::newRow("double whatever the kind") << W::Word << W::Hexadecimal << Call::Double
-                                              << QVariant(2.5) << "dec : 2.5";
+        << W::Text << W::Decimal << Call::UInt64 << QVariant(std::numeric_limits<quint64>::max())
+        << "18446744073709551615";
+    QTest::newRow("double whatever the kind")
+        << W::Word << W::Hexadecimal << Call::Double << QVariant(2.5) << "dec : 2.5";
     QTest::newRow("float") << W::Int64 << W::Decimal << Call::Float << QVariant(2.5f)
                            << "dec : 2.5";
     QTest::newRow("long double") << W::Int64 << W::Decimal << Call::LongDouble << QVariant(1.0)
                                  << "dec : 0.1";
-    QTest::newRow("text as it is") << W::Word << W::Bits << Call::Text << QVariant("ready")
-                                   << "ready";
+    QTest::newRow("text as it is")
+        << W::Word << W::Bits << Call::Text << QVariant("ready") << "ready";
 }
 
 void WidgetTest::values()
@@ -235,33 +235,47 @@ void WidgetTest::notations_data()
     using W = XaQuorvsIndicator;
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double infinity = std::numeric_limits<double>::infinity();
-    QTest::newRow("SI prefix joins the unit") << W::SiPrefix << 3 << Call::Double << QVariant(0.0125)
-                                              << "V" << "dec : 12.5 m" << "dec : 12.5 mV";
-    QTest::newRow("SI prefix without units") << W::SiPrefix << 3 << Call::Double << QVariant(0.0125)
-                                             << "" << "dec : 12.5 m" << "dec : 12.5 m";
-    QTest::newRow("no SI prefix: a blank") << W::SiPrefix << 3 << Call::Double << QVariant(12.5)
-                                           << "V" << "dec : 12.5" << "dec : 12.5 V";
-    QTest::newRow("999999.5 carries to mega") << W::SiPrefix << 4 << Call::Double
-                                              << QVariant(999999.5) << "Hz" << "dec : 1.000 M"
-                                              << "dec : 1.000 MHz";
+    QTest::newRow("SI prefix joins the unit")
+        << W::SiPrefix << 3 << Call::Double << QVariant(0.0125) << "V"
+        << "dec : 12.5 m"
+        << "dec : 12.5 mV";
+    QTest::newRow("SI prefix without units")
+        << W::SiPrefix << 3 << Call::Double << QVariant(0.0125) << ""
+        << "dec : 12.5 m"
+        << "dec : 12.5 m";
+    QTest::newRow("no SI prefix: a blank")
+        << W::SiPrefix << 3 << Call::Double << QVariant(12.5) << "V"
+        << "dec : 12.5"
+        << "dec : 12.5 V";
+    QTest::newRow("999999.5 carries to mega")
+        << W::SiPrefix << 4 << Call::Double << QVariant(999999.5) << "Hz"
+        << "dec : 1.000 M"
+        << "dec : 1.000 MHz";
     QTest::newRow("NaN keeps its text") << W::SiPrefix << 3 << Call::Double << QVariant(nan) << "V"
-                                        << "dec : NAN" << "dec : NAN V";
+                                        << "dec : NAN"
+                                        << "dec : NAN V";
     QTest::newRow("fixed -INF") << W::Fixed << 2 << Call::Double << QVariant(-infinity) << "V"
-                                << "dec : -INF" << "dec : -INF V";
-    QTest::newRow("fixed, int64 of kind Extended") << W::Fixed << 2 << Call::Int64
-                                                   << QVariant(qint64(42)) << "V"
-                                                   << "dec : 42.00" << "dec : 42.00 V";
+                                << "dec : -INF"
+                                << "dec : -INF V";
+    QTest::newRow("fixed, int64 of kind Extended")
+        << W::Fixed << 2 << Call::Int64 << QVariant(qint64(42)) << "V"
+        << "dec : 42.00"
+        << "dec : 42.00 V";
     QTest::newRow("fixed, uint64 above int64")
         << W::Fixed << 0 << Call::UInt64 << QVariant(std::numeric_limits<quint64>::max()) << ""
-        << "dec : 18446744073709551615" << "dec : 18446744073709551615";
-    QTest::newRow("scientific long double") << W::Scientific << 3 << Call::LongDouble
-                                            << QVariant(1.0) << "" << "dec : 1.00E-1"
-                                            << "dec : 1.00E-1";
+        << "dec : 18446744073709551615"
+        << "dec : 18446744073709551615";
+    QTest::newRow("scientific long double")
+        << W::Scientific << 3 << Call::LongDouble << QVariant(1.0) << ""
+        << "dec : 1.00E-1"
+        << "dec : 1.00E-1";
     QTest::newRow("engineering float 2.5e-5 (binary below)")
-        << W::Engineering << 3 << Call::Float << QVariant(2.5e-5f) << "" << "dec : 25.0E-6"
+        << W::Engineering << 3 << Call::Float << QVariant(2.5e-5f) << ""
+        << "dec : 25.0E-6"
         << "dec : 25.0E-6";
-    QTest::newRow("general as before") << W::General << 3 << Call::Double << QVariant(0.0125)
-                                       << "V" << "dec : 0.0125" << "dec : 0.0125 V";
+    QTest::newRow("general as before") << W::General << 3 << Call::Double << QVariant(0.0125) << "V"
+                                       << "dec : 0.0125"
+                                       << "dec : 0.0125 V";
 }
 
 // The floating-point display in each notation, from each way a number
@@ -302,8 +316,8 @@ void WidgetTest::digitGrouping_data()
                                    << QVariant(qint64(-1234567)) << c << "dec : -1,234,567";
     QTest::newRow("integer max") << W::Integer << W::Decimal << Call::Int << QVariant(2147483647)
                                  << c << "dec : 2,147,483,647";
-    QTest::newRow("three figures") << W::Word << W::Decimal << Call::Int << QVariant(999) << c
-                                   << "dec : 999";
+    QTest::newRow("three figures")
+        << W::Word << W::Decimal << Call::Int << QVariant(999) << c << "dec : 999";
     QTest::newRow("hexadecimal stays") << W::LongWord << W::Hexadecimal << Call::Int64
                                        << QVariant(qint64(0x12345678)) << c << "hex : 12345678";
     QTest::newRow("out of range") << W::Byte << W::Decimal << Call::Int << QVariant(3000) << c
@@ -316,10 +330,10 @@ void WidgetTest::digitGrouping_data()
     QTest::newRow("German point") << W::Int64 << W::Decimal << Call::Int << QVariant(1234567)
                                   << QLocale(QLocale::German, QLocale::Germany)
                                   << "dec : 1.234.567";
-    QTest::newRow("floating point not grouped") << W::Extended << W::Decimal << Call::Int
-                                                << QVariant(1234567) << c << "dec : 1234567";
-    QTest::newRow("a text as it is") << W::Text << W::Decimal << Call::Text
-                                     << QVariant("1234567") << c << "1234567";
+    QTest::newRow("floating point not grouped")
+        << W::Extended << W::Decimal << Call::Int << QVariant(1234567) << c << "dec : 1234567";
+    QTest::newRow("a text as it is")
+        << W::Text << W::Decimal << Call::Text << QVariant("1234567") << c << "1234567";
 }
 
 void WidgetTest::digitGrouping()
@@ -367,14 +381,16 @@ void WidgetTest::drawsOnlyWhatChanged_data()
             << Change([](XaQuorvsIndicator &r) { r.setKind(XaQuorvsIndicator::Word); }) << 1 << 1;
         QTest::newRow("radix that grows" + at)
             << rate << integer
-            << Change([](XaQuorvsIndicator &r) { r.setRadix(XaQuorvsIndicator::Hexadecimal); })
-            << 1 << 1;
+            << Change([](XaQuorvsIndicator &r) { r.setRadix(XaQuorvsIndicator::Hexadecimal); }) << 1
+            << 1;
         QTest::newRow("reset at the minimum" + at)
             << rate << nothing << Change([](XaQuorvsIndicator &r) { r.reset(); }) << 0 << 0;
-        QTest::newRow("the value shown" + at) << rate << integer << Change([](XaQuorvsIndicator &r) {
-            for (int i = 0; i < 20; ++i)
-                r.setValue(1);
-        }) << 0 << 0;
+        QTest::newRow("the value shown" + at)
+            << rate << integer << Change([](XaQuorvsIndicator &r) {
+                   for (int i = 0; i < 20; ++i)
+                       r.setValue(1);
+               })
+            << 0 << 0;
     }
 }
 

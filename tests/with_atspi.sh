@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: MIT
 # Runs a command as on a desktop with assistive technology: on a virtual X
 # display, with a D-Bus session bus and the AT-SPI accessibility bus that Qt's
 # bridge sends its events to. All three are started here and stopped when the

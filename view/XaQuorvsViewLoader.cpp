@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsViewLoader.h"
 
 #include <XaQuorvsIndicator.h>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsViewer.h"
 
 #include <QBuffer>

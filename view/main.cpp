@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // xaquorvs-view: shows a screen of live readouts.
 #include <QApplication>
 #include <QCoreApplication>

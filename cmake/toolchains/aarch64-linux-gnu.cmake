@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 64-bit ARM (Debian's arm64) on a Debian host, against that
 # architecture's packages installed beside the native ones (multiarch):
 #

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for 32-bit ARM with hardware floating point (Debian's armhf) on
 # a Debian host, against that architecture's packages installed beside the
 # native ones (multiarch):

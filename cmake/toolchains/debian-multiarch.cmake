@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The part the toolchain files of this folder share: a cross build on a
 # Debian host against Debian's packages of another architecture, installed
 # beside the native ones (multiarch). No sysroot: the cross compiler finds the

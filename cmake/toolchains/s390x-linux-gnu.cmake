@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Cross build for IBM Z (Debian's s390x), big-endian, on a Debian host, against that
 # architecture's packages installed beside the native ones (multiarch):
 #

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Windows of readouts for the pictures in docs/images, shown until closed.
 //   screenshot_windows layout   readouts of several kinds, radixes and
 //                               notations in a form layout
@@ -76,11 +77,10 @@ void fillLayout(QWidget *window)
     form->addRow(QStringLiteral("Offset (no frame)"), offset);
 
     auto *timer = new QTimer(window);
-    QObject::connect(timer, &QTimer::timeout, count,
-                     [count, total = qint64(1234567890)]() mutable {
-                         total += 4711;
-                         count->setValue(total);
-                     });
+    QObject::connect(timer, &QTimer::timeout, count, [count, total = qint64(1234567890)]() mutable {
+        total += 4711;
+        count->setValue(total);
+    });
     count->setValue(qint64(1234567890));
     timer->start(100);
 }
@@ -176,23 +176,21 @@ void fillChannels(QWidget *window)
         form->addRow(label, r);
         return r;
     };
-    add(QStringLiteral("sim://sine?period=4&amplitude=5"), QStringLiteral("V"),
-        QStringLiteral("sim://sine?period=4&amplitude=5"));
+    add(QStringLiteral("sim://sine?period=4&amplitude=5"),
+                       QStringLiteral("V"), QStringLiteral("sim://sine?period=4&amplitude=5"));
     auto *counter = add(QStringLiteral("sim://counter?rate=5&type=uint16"), QString(),
-                        QStringLiteral("sim://counter?rate=5&type=uint16"));
+                                       QStringLiteral("sim://counter?rate=5&type=uint16"));
     counter->setKind(XaQuorvsIndicator::Word);
     counter->setRadix(XaQuorvsIndicator::Hexadecimal);
     auto *ramp = add(QStringLiteral("sim://ramp?period=3&amplitude=10&outage=4,3.5"),
-                     QStringLiteral("mA"),
-                     QStringLiteral("sim://ramp?period=3&amplitude=10&outage=4,3.5"));
+        QStringLiteral("mA"), QStringLiteral("sim://ramp?period=3&amplitude=10&outage=4,3.5"));
     Q_UNUSED(ramp);
     auto *high = add(QStringLiteral("sim://sine?period=6&offset=5&amplitude=3 (high limit 6)"),
-                     QStringLiteral("bar"),
-                     QStringLiteral("sim://sine?period=6&offset=5&amplitude=3"));
+        QStringLiteral("bar"), QStringLiteral("sim://sine?period=6&offset=5&amplitude=3"));
     high->setHighLimit(6);
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char *argv[])
 {

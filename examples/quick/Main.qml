@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A panel of four readouts. The program that loads it (main.cpp, or
 // readouts.py from Python) feeds them by their object names.
 import QtQuick

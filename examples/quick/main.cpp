@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Main.qml's readouts fed by a worker thread: setValue straight from the
 // worker, 200 times a second; each readout draws at most 30 times a second.
 // Usage: readouts [SECONDS] (runs until the window is closed without).
@@ -33,8 +34,8 @@ int main(int argc, char *argv[])
         while (running) {
             const double t = double(count) / 200.0;
             supply->setValue(12.0 + 0.8 * std::sin(t));   // beyond the limits at the peaks
-            status->setValue(count & 0xFFFF);               // "hex : 00C8"
-            samples->setValue(count * 1000);                // "dec : 1,000,000"
+            status->setValue(count & 0xFFFF);             // "hex : 00C8"
+            samples->setValue(count * 1000);              // "dec : 1,000,000"
             frequency->setValue(50e3 * (1.0 + 0.01 * std::cos(t)));   // "dec : 50.39 kHz"
             ++count;
             std::this_thread::sleep_for(std::chrono::milliseconds(5));

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Main.qml from Python: the same readouts, fed by a timer through their
 value property. The module XaQuorvs must be installed (a shared build) where
 QML finds it: in Qt's QML folder with the prefix /usr, else through

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsChannel.h"
 
 #include "XaQuorvsChannel_p.h"
@@ -36,7 +37,7 @@ QString openLocal(const QUrl &url)
     return QString();
 }
 
-} // namespace
+}   // namespace
 
 void XaQuorvsChannelWriter::setInteger(qint64 value)
 {
@@ -123,8 +124,7 @@ void XaQuorvsChannelPrivate::store(XaQuorvsChannelValue &&newValue)
     }
 }
 
-template <typename Change>
-void XaQuorvsChannelPrivate::changeState(Change change)
+template <typename Change> void XaQuorvsChannelPrivate::changeState(Change change)
 {
     std::shared_ptr<const ObserverList> list;
     bool connectedAfter;
@@ -180,8 +180,7 @@ QStringList XaQuorvsChannel::schemes()
 
 XaQuorvsChannel::XaQuorvsChannel(const QString &address)
     : d(std::make_unique<XaQuorvsChannelPrivate>(address))
-{
-}
+{}
 
 XaQuorvsChannel::~XaQuorvsChannel()
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The state behind an XaQuorvsChannel, and the sink through which its source
 // writes it. Not installed.
 #pragma once
@@ -18,8 +19,7 @@ class XaQuorvsChannelWriter final : public XaQuorvsChannelSink
 public:
     explicit XaQuorvsChannelWriter(std::weak_ptr<XaQuorvsChannel> channel)
         : channel(std::move(channel))
-    {
-    }
+    {}
 
     void setInteger(qint64 value) override;
     void setUnsigned(quint64 value) override;
@@ -48,8 +48,7 @@ public:
     void store(XaQuorvsChannelValue &&value);
     // Applies change to the state under the lock and tells the observers if
     // the connection or the error changed.
-    template <typename Change>
-    void changeState(Change change);
+    template <typename Change> void changeState(Change change);
     bool connectedNow() const { return connected && error.isEmpty(); }
 
     const QString address;

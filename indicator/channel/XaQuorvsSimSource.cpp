@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsSimSource_p.h"
 
 #include "XaQuorvsChannel.h"
@@ -29,7 +30,7 @@ enum class Function { Sine, Ramp, Counter, Random };
 struct ValueType
 {
     const char *name;
-    int bits; // 0: float64
+    int bits;   // 0: float64
     bool isSigned;
 };
 
@@ -46,7 +47,7 @@ struct Parameters
     double amplitude = 1;
     double offset = 0;
     double rate = 10;
-    double outageEvery = 0; // 0: no outage
+    double outageEvery = 0;   // 0: no outage
     double outageFor = 0;
 };
 
@@ -119,7 +120,7 @@ QString parse(const QUrl &url, Parameters *parameters)
                 || !std::isfinite(parameters->outageEvery))
                 error = QStringLiteral("sim: outage must be EVERY,FOR in seconds with "
                                        "0 < FOR < EVERY, not \"%1\"")
-                            .arg(text);
+                                           .arg(text);
         } else {
             error = QStringLiteral("sim: unknown parameter \"%1\"").arg(name);
         }
@@ -159,8 +160,7 @@ class Generator
 public:
     Generator(const Parameters &parameters, const std::weak_ptr<XaQuorvsChannel> &channel)
         : parameters(parameters), channel(channel), start(Clock::now())
-    {
-    }
+    {}
 
     // Writes what is due at now to the channel; gives when the next thing
     // is due.
@@ -178,7 +178,7 @@ private:
     const Parameters parameters;
     const std::weak_ptr<XaQuorvsChannel> channel;
     const Clock::time_point start;
-    qint64 written = -1; // the last sample written or skipped
+    qint64 written = -1;   // the last sample written or skipped
     bool outage = false;
 };
 
@@ -285,7 +285,7 @@ private:
     std::vector<std::shared_ptr<Generator>> generators;
     std::thread thread;
     quint64 runs = 0;
-    quint64 running = 0; // the run that should go on; 0: none
+    quint64 running = 0;   // the run that should go on; 0: none
     bool added = false;
     bool closed = false;
 };
@@ -398,7 +398,7 @@ private:
     const std::shared_ptr<Generator> generator;
 };
 
-} // namespace
+}   // namespace
 
 std::unique_ptr<XaQuorvsChannelSubscription>
 XaQuorvsSimSource::open(const QUrl &url, const std::weak_ptr<XaQuorvsChannel> &channel,

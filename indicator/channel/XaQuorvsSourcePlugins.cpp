@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsSourcePlugins_p.h"
 
 #include <QCoreApplication>
@@ -67,7 +68,7 @@ void scan(Plugins &found)
     }
 }
 
-} // namespace
+}   // namespace
 
 QStringList XaQuorvsSourcePlugins::schemes()
 {
@@ -100,14 +101,14 @@ XaQuorvsSourcePlugins::open(const QUrl &url, XaQuorvsChannelSink *sink, QString 
                 plugin.loader = std::make_unique<QPluginLoader>(file);
             plugin.source = qobject_cast<XaQuorvsChannelSourcePlugin *>(plugin.loader->instance());
             if (!plugin.source) {
-                *error = QStringLiteral("cannot load the source plugin %1: %2")
-                             .arg(file, plugin.loader->errorString());
+                *error = QStringLiteral("cannot load the source plugin %1: %2") .arg(
+                    file, plugin.loader->errorString());
                 continue;
             }
         }
         QString reason;
-        std::unique_ptr<XaQuorvsChannelSubscription> subscription =
-            plugin.source->open(url, sink, &reason);
+        std::unique_ptr<XaQuorvsChannelSubscription> subscription = plugin.source->open(url, sink,
+                                                                                        &reason);
         if (subscription)
             return subscription;
         *error = reason;

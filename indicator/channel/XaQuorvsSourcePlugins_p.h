@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The source plugins: found in the folders `xaquorvs-sources` under the
 // library paths, known by the schemes in their metadata, loaded when one of
 // their addresses is opened and kept loaded. Not installed.
@@ -18,4 +19,4 @@ QStringList schemes();
 std::unique_ptr<XaQuorvsChannelSubscription> open(const QUrl &url, XaQuorvsChannelSink *sink,
                                                   QString *error, bool *known);
 
-} // namespace XaQuorvsSourcePlugins
+}   // namespace XaQuorvsSourcePlugins

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// \file
 /// The original indicator API: the class TXaQuorvs and the enum TCloseAction.
 #pragma once
@@ -186,8 +187,7 @@ private:
 
     void Setup();
     void SetShown(bool Shown);
-    template <typename Format>
-    void ShowTyped(quint8 Kind, QString &Out, Format format);
+    template <typename Format> void ShowTyped(quint8 Kind, QString &Out, Format format);
 
     bool eventFilter(QObject *Watched, QEvent *Event) override;
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// \file
 /// Channels: the latest value of an address, shared by the code that writes
 /// it and every readout that shows it.
@@ -19,11 +20,11 @@ struct XAQUORVS_EXPORT XaQuorvsChannelValue
 {
     /// Which member holds the value.
     enum Type {
-        Nothing,  ///< No value yet.
-        Integer,  ///< A signed integer, in integer.
-        Unsigned, ///< An unsigned integer, in unsignedInteger.
-        Floating, ///< A floating-point value, in floating.
-        Text      ///< A text, in text.
+        Nothing,    ///< No value yet.
+        Integer,    ///< A signed integer, in integer.
+        Unsigned,   ///< An unsigned integer, in unsignedInteger.
+        Floating,   ///< A floating-point value, in floating.
+        Text        ///< A text, in text.
     };
     /// Which member holds the value; the others keep their defaults.
     Type type = Nothing;

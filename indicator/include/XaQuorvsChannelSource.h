@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// \file
 /// The interface of a channel source plugin: what a plugin implements to add
 /// address schemes to XaQuorvsChannel::open(), without changing the library.
@@ -91,9 +92,8 @@ public:
     /// subscription is deleted. On failure gives nullptr and sets *error to
     /// what is wrong (a bad parameter, an unknown host); the channel then
     /// shows that error, after the scheme.
-    virtual std::unique_ptr<XaQuorvsChannelSubscription> open(const QUrl &address,
-                                                              XaQuorvsChannelSink *sink,
-                                                              QString *error) = 0;
+    virtual std::unique_ptr<XaQuorvsChannelSubscription>
+    open(const QUrl &address, XaQuorvsChannelSink *sink, QString *error) = 0;
 };
 
 /// The interface identifier of XaQuorvsChannelSourcePlugin, for

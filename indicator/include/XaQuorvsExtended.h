@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// \file
 /// The 80-bit extended floating-point value that the floating-point displays
 /// show, the same on every platform.

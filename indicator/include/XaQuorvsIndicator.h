@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// \file
 /// The readout widget XaQuorvsIndicator.
 #pragma once
@@ -56,8 +57,8 @@ class XAQUORVS_EXPORT XaQuorvsIndicator : public QWidget
     Q_PROPERTY(QColor textColor READ textColor WRITE setTextColor NOTIFY textColorChanged)
     /// The colour of the picture behind the text; the user may also pick it from
     /// the context menu.
-    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor
-                   NOTIFY backgroundColorChanged)
+    Q_PROPERTY(QColor backgroundColor READ backgroundColor WRITE setBackgroundColor NOTIFY
+                   backgroundColorChanged)
     /// The 3D frame around the picture; Sunken by default.
     Q_PROPERTY(FrameStyle frameStyle READ frameStyle WRITE setFrameStyle NOTIFY frameStyleChanged)
     /// The radix of the integer displays; Decimal by default.
@@ -70,22 +71,22 @@ class XAQUORVS_EXPORT XaQuorvsIndicator : public QWidget
     Q_PROPERTY(int decimals READ decimals WRITE setDecimals NOTIFY decimalsChanged)
     /// Figures of the Scientific, Engineering and SiPrefix notations, 1 to 18;
     /// default 3.
-    Q_PROPERTY(int significantFigures READ significantFigures WRITE setSignificantFigures
-                   NOTIFY significantFiguresChanged)
+    Q_PROPERTY(int significantFigures READ significantFigures WRITE setSignificantFigures NOTIFY
+                   significantFiguresChanged)
     /// Decimal integers in groups of three with the user's group separator;
     /// default off.
-    Q_PROPERTY(bool digitGrouping READ digitGrouping WRITE setDigitGrouping
-                   NOTIFY digitGroupingChanged)
+    Q_PROPERTY(
+        bool digitGrouping READ digitGrouping WRITE setDigitGrouping NOTIFY digitGroupingChanged)
     /// Whether the numbers start with their radix ("dec : "); default on.
-    Q_PROPERTY(bool prefixVisible READ isPrefixVisible WRITE setPrefixVisible
-                   NOTIFY prefixVisibleChanged)
+    Q_PROPERTY(
+        bool prefixVisible READ isPrefixVisible WRITE setPrefixVisible NOTIFY prefixVisibleChanged)
     /// The line shown, with the unit suffix; empty after reset().
     Q_PROPERTY(QString text READ text NOTIFY textChanged)
     /// The line shown, without the unit suffix; an SI prefix stays.
     Q_PROPERTY(QString displayedValue READ displayedValue NOTIFY displayedValueChanged)
     /// Drawings a second at most (default 30); 0 draws every value.
-    Q_PROPERTY(int maximumRefreshRate READ maximumRefreshRate WRITE setMaximumRefreshRate
-                   NOTIFY maximumRefreshRateChanged)
+    Q_PROPERTY(int maximumRefreshRate READ maximumRefreshRate WRITE setMaximumRefreshRate NOTIFY
+                   maximumRefreshRateChanged)
     /// Milliseconds without a value after which the readout shows that its value
     /// is stale; 0 (the default) never does.
     Q_PROPERTY(int staleTimeout READ staleTimeout WRITE setStaleTimeout NOTIFY staleTimeoutChanged)
@@ -102,8 +103,8 @@ class XAQUORVS_EXPORT XaQuorvsIndicator : public QWidget
     /// NaN, the default, is no limit.
     Q_PROPERTY(double highLimit READ highLimit WRITE setHighLimit NOTIFY highLimitChanged)
     /// The colour of the text of a value beyond a limit.
-    Q_PROPERTY(QColor alarmTextColor READ alarmTextColor WRITE setAlarmTextColor
-                   NOTIFY alarmTextColorChanged)
+    Q_PROPERTY(QColor alarmTextColor READ alarmTextColor WRITE setAlarmTextColor NOTIFY
+                   alarmTextColorChanged)
     /// The colour of the picture behind a value beyond a limit.
     Q_PROPERTY(QColor alarmBackgroundColor READ alarmBackgroundColor WRITE setAlarmBackgroundColor
                    NOTIFY alarmBackgroundColorChanged)
@@ -120,16 +121,18 @@ class XAQUORVS_EXPORT XaQuorvsIndicator : public QWidget
 public:
     /// The 3D frame around the picture.
     enum FrameStyle {
-        NoFrame = int(XaQuorvs::FrameStyle::None),   ///< No frame.
-        Raised = int(XaQuorvs::FrameStyle::Raised),  ///< White top-left, black bottom-right.
-        Sunken = int(XaQuorvs::FrameStyle::Sunken)   ///< Black top-left, white bottom-right.
+        NoFrame = int(XaQuorvs::FrameStyle::None),    ///< No frame.
+        Raised = int(XaQuorvs::FrameStyle::Raised),   ///< White top-left, black bottom-right.
+        Sunken = int(XaQuorvs::FrameStyle::Sunken)    ///< Black top-left, white bottom-right.
     };
     Q_ENUM(FrameStyle)
     /// The radix of the integer displays.
     enum Radix {
-        Decimal = int(XaQuorvs::Radix::Decimal),           ///< "dec : 255"
-        Hexadecimal = int(XaQuorvs::Radix::Hexadecimal),   ///< "hex : FF", as many figures as the kind's width
-        Bits = int(XaQuorvs::Radix::Bits)   ///< "bit : 1111 1111 ", the hexadecimal figures as groups of 4 bits
+        Decimal = int(XaQuorvs::Radix::Decimal),   ///< "dec : 255"
+        Hexadecimal = int(
+            XaQuorvs::Radix::Hexadecimal),   ///< "hex : FF", as many figures as the kind's width
+        Bits = int(XaQuorvs::Radix::
+                       Bits)   ///< "bit : 1111 1111 ", the hexadecimal figures as groups of 4 bits
     };
     Q_ENUM(Radix)
     /// How setValue(qint64) shows an integer: plain decimal text, one of the
@@ -153,11 +156,17 @@ public:
     /// suffix ("dec : 12.5 mV"), beyond them with the exponent. Each is the
     /// exact value rounded once, to nearest with ties to even.
     enum Notation {
-        General = int(XaQuorvs::Notation::General),   ///< Up to 15 significant figures, fixed or scientific.
-        Fixed = int(XaQuorvs::Notation::Fixed),       ///< decimals figures after the decimal separator.
-        Scientific = int(XaQuorvs::Notation::Scientific),   ///< significantFigures figures and an exponent.
-        Engineering = int(XaQuorvs::Notation::Engineering),   ///< significantFigures figures and an exponent that is a multiple of three.
-        SiPrefix = int(XaQuorvs::Notation::SiPrefix)   ///< As Engineering, with an SI prefix from p to T joined to the unit suffix.
+        General = int(
+            XaQuorvs::Notation::General),   ///< Up to 15 significant figures, fixed or scientific.
+        Fixed = int(XaQuorvs::Notation::Fixed),   ///< decimals figures after the decimal separator.
+        Scientific = int(
+            XaQuorvs::Notation::Scientific),   ///< significantFigures figures and an exponent.
+        Engineering = int(
+            XaQuorvs::Notation::
+                Engineering),   ///< significantFigures figures and an exponent that is a multiple of three.
+        SiPrefix = int(
+            XaQuorvs::Notation::
+                SiPrefix)   ///< As Engineering, with an SI prefix from p to T joined to the unit suffix.
     };
     Q_ENUM(Notation)
 
@@ -249,9 +258,9 @@ public:
     /// Any other integer type goes to setValue(qint64); unsigned 64-bit values
     /// above the qint64 range are shown as out of range. Any thread.
     template <typename T,
-              std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, qint64>
-                                   && !std::is_same_v<T, bool>,
-                               int> = 0>
+              std::enable_if_t<
+                  std::is_integral_v<T> && !std::is_same_v<T, qint64> && !std::is_same_v<T, bool>,
+                  int> = 0>
     void setValue(T value)
     {
         if constexpr (std::is_unsigned_v<T> && sizeof(T) >= sizeof(qint64))

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// \file
 /// The readout's vocabulary: how it shows integers, in which radix, how it
 /// writes floating-point numbers, and its frame. Every face takes its public
@@ -64,4 +65,4 @@ constexpr bool isValid(FrameStyle style)
     return style >= FrameStyle::None && style <= FrameStyle::Sunken;
 }
 
-} // namespace XaQuorvs
+}   // namespace XaQuorvs

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 /// \file
 /// Routines of the indicator that need no indicator object.
 #pragma once

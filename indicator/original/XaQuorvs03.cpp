@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvs03.h"
 
 #include "XaQuorvsDisplayLines_p.h"
@@ -29,7 +30,7 @@ XaQuorvsIndicatorPrivate *imageControl(const QPointer<XaQuorvsIndicator> &image)
     return image ? XaQuorvsIndicatorPrivate::get(image.data()) : nullptr;
 }
 
-} // namespace
+}   // namespace
 
 // The indicator hosts the image control: it resizes the panel and the
 // window with the picture and writes the window's title before each
@@ -64,11 +65,10 @@ TXaQuorvs *TXaQuorvs::CreateFloating()
 {
     auto *self = new TXaQuorvs;
     try {
-        auto *window = new QWidget(nullptr, Qt::Window | Qt::WindowTitleHint
-                                                | Qt::WindowSystemMenuHint
-                                                | Qt::WindowMinMaxButtonsHint
-                                                | Qt::WindowCloseButtonHint
-                                                | Qt::WindowStaysOnTopHint);
+        auto *window = new QWidget(nullptr,
+                                   Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
+                                       | Qt::WindowMinMaxButtonsHint | Qt::WindowCloseButtonHint
+                                       | Qt::WindowStaysOnTopHint);
         self->FForm = window;
         // A secondary window: closing it never ends the program.
         window->setAttribute(Qt::WA_QuitOnClose, false);
@@ -255,8 +255,14 @@ void TXaQuorvs::SetShown(bool Shown)
     FShown = Shown;
 }
 
-QColor TXaQuorvs::BackColor() const { return FImage ? FImage->backgroundColor() : QColor(); }
-QColor TXaQuorvs::TextColor() const { return FImage ? FImage->textColor() : QColor(); }
+QColor TXaQuorvs::BackColor() const
+{
+    return FImage ? FImage->backgroundColor() : QColor();
+}
+QColor TXaQuorvs::TextColor() const
+{
+    return FImage ? FImage->textColor() : QColor();
+}
 QSize TXaQuorvs::ContentSize() const
 {
     return FImage ? imageControl(FImage)->readout.picture().contentSize() : QSize();
@@ -265,10 +271,22 @@ int TXaQuorvs::CharWidthPixels() const
 {
     return FImage ? imageControl(FImage)->readout.picture().charWidthPixels() : 0;
 }
-QWidget *TXaQuorvs::Window() const { return FForm.data(); }
-QFrame *TXaQuorvs::Panel() const { return FPanel.data(); }
-QWidget *TXaQuorvs::Image() const { return FImage.data(); }
-QMenu *TXaQuorvs::Menu() const { return FImage ? imageControl(FImage)->menu.data() : nullptr; }
+QWidget *TXaQuorvs::Window() const
+{
+    return FForm.data();
+}
+QFrame *TXaQuorvs::Panel() const
+{
+    return FPanel.data();
+}
+QWidget *TXaQuorvs::Image() const
+{
+    return FImage.data();
+}
+QMenu *TXaQuorvs::Menu() const
+{
+    return FImage ? imageControl(FImage)->menu.data() : nullptr;
+}
 // The pixels as shown: a drawing that waits for the next paint is done now.
 QImage TXaQuorvs::Picture() const
 {
@@ -324,8 +342,7 @@ void TXaQuorvs::SetCaption(const QString &Title)
 // ---------------------------------------------------------------------------
 // Typed displays
 
-template <typename Format>
-void TXaQuorvs::ShowTyped(quint8 Kind, QString &Out, Format format)
+template <typename Format> void TXaQuorvs::ShowTyped(quint8 Kind, QString &Out, Format format)
 {
     if (FMode != Kind)
         Clear();
@@ -343,7 +360,7 @@ auto integerFormat(DisplayMode mode, quint8 radix, qint64 value)
     };
 }
 
-} // namespace
+}   // namespace
 
 void TXaQuorvs::ShowByte(quint8 Radix, QString &Out, qint64 Value)
 {
@@ -363,8 +380,7 @@ void TXaQuorvs::ShowLongWord(quint8 Radix, QString &Out, qint64 Value)
 
 void TXaQuorvs::ShowInteger(quint8 Radix, QString &Out, qint64 Value)
 {
-    ShowTyped(quint8(DisplayMode::Integer), Out,
-              integerFormat(DisplayMode::Integer, Radix, Value));
+    ShowTyped(quint8(DisplayMode::Integer), Out, integerFormat(DisplayMode::Integer, Radix, Value));
 }
 
 void TXaQuorvs::ShowInt64(quint8 Radix, QString &Out, qint64 Value)

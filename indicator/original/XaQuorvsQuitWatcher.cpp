@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsQuitWatcher_p.h"
 
 #include <QCoreApplication>
@@ -26,7 +27,7 @@ protected:
     }
 };
 
-} // namespace
+}   // namespace
 
 void XaQuorvsWatchApplicationQuit()
 {

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Whether the application is handling a request to quit. Not installed.
 #pragma once
 

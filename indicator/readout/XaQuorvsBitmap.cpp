@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsBitmap_p.h"
 
 #include <QGuiApplication>
@@ -37,9 +38,9 @@ QRect devicePixelsOf(const QRect &area, qreal ratio)
 // rounds its edges.
 QRect devicePixelsWithin(const QRect &area, qreal ratio)
 {
-    return QRect(QPoint(qRound(area.left() * ratio), qRound(area.top() * ratio)),
-                 QPoint(qRound((area.right() + 1) * ratio) - 1,
-                        qRound((area.bottom() + 1) * ratio) - 1));
+    return QRect(
+        QPoint(qRound(area.left() * ratio), qRound(area.top() * ratio)),
+        QPoint(qRound((area.right() + 1) * ratio) - 1, qRound((area.bottom() + 1) * ratio) - 1));
 }
 
 void fillRows(QImage &image, const QRect &rect, QRgb colour)
@@ -64,7 +65,7 @@ void copyRows(QImage &to, const QImage &from, const QRect &rect)
         std::memcpy(target + y * targetStride + left, source + y * sourceStride + left, bytes);
 }
 
-} // namespace
+}   // namespace
 
 // The image that drawArea() draws on before it copies: one for the bitmaps
 // of a thread, as large as the largest of them, with its painter kept open.
@@ -205,8 +206,9 @@ bool XaQuorvsBitmap::changedBox(const QString &text, QRect &box)
         box = QRect();
         return true;
     }
-    box = QRect(QPoint(int(std::floor(left / 64.0)), ascent + int(std::floor(top / 64.0))),
-                QPoint(int(std::ceil(right / 64.0)) - 1, ascent + int(std::ceil(bottom / 64.0)) - 1));
+    box = QRect(
+        QPoint(int(std::floor(left / 64.0)), ascent + int(std::floor(top / 64.0))),
+        QPoint(int(std::ceil(right / 64.0)) - 1, ascent + int(std::ceil(bottom / 64.0)) - 1));
     return true;
 }
 
@@ -214,8 +216,8 @@ bool XaQuorvsBitmap::drawArea(const QRect &area, const QRect &inside, int x, int
                               const QString &text, const QColor &background, const QColor &ink)
 {
     const qreal ratio = image.devicePixelRatio();
-    const QRect device =
-        devicePixelsOf(area, ratio) & devicePixelsWithin(inside, ratio) & image.rect();
+    const QRect device = devicePixelsOf(area, ratio) & devicePixelsWithin(inside, ratio)
+                         & image.rect();
     if (!layOut(text) || !shapedCached)
         return false;
     drawnCached = false;
@@ -271,8 +273,8 @@ bool XaQuorvsBitmap::copyTiles(const QRect &device, int x, int y, QRgb backgroun
             || column(pen + qint64(glyphs.inkLeft[i]) * r) - 4 > device.right())
             continue;
         const int whole = column(pen);
-        const XaQuorvsGlyphCache::Tile &tile =
-            cache->tile(glyphs.glyphs[i], int(pen - qint64(whole) * 64), r, background, ink);
+        const XaQuorvsGlyphCache::Tile &tile = cache->tile(
+            glyphs.glyphs[i], int(pen - qint64(whole) * 64), r, background, ink);
         if (!tile.usable)
             return false;
         const QPoint at(whole + tile.offset.x(), baseline + tile.offset.y());
@@ -297,7 +299,7 @@ bool XaQuorvsBitmap::copyTiles(const QRect &device, int x, int y, QRgb backgroun
         const qsizetype fromStride = tile->image.bytesPerLine();
         for (int row = top; row < bottom; ++row) {
             const auto *source = reinterpret_cast<const QRgb *>(from + (row - at.y()) * fromStride)
-                + (left - at.x());
+                                 + (left - at.x());
             std::copy(source, source + (right - left),
                       reinterpret_cast<QRgb *>(bits + row * stride) + left);
         }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The off-screen drawing surface of the indicator. Not installed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsFont_p.h"
 
 #include <QFontDatabase>
@@ -29,7 +30,7 @@ int pixelsOf(qreal points)
     return qMax(1, qRound(points * dpi / 72.0));
 }
 
-} // namespace
+}   // namespace
 
 QFont XaQuorvsDefaultFont()
 {

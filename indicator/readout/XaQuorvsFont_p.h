@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Tahoma font family, shared by the indicator and the programs built
 // with it in this project. Not installed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsRoutines.h"
 
 #include <QColor>
@@ -54,7 +55,7 @@ void lineClipped(QImage &image, QPoint from, QPoint to, QRgb colour)
     }
 }
 
-} // namespace
+}   // namespace
 
 void DrawFrame(QImage &Bitmap, quint8 Style, quint8 Inset)
 {

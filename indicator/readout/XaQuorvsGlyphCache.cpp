@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsGlyphCache_p.h"
 
 #include <QGlyphRun>
@@ -103,10 +104,10 @@ std::unordered_map<QString, std::weak_ptr<XaQuorvsGlyphCache>> &registry()
 QString keyOf(const QFont &font)
 {
     return font.key() + QLatin1Char('/') + QString::number(int(font.hintingPreference()))
-        + QLatin1Char('/') + QString::number(int(font.kerning()));
+           + QLatin1Char('/') + QString::number(int(font.kerning()));
 }
 
-} // namespace
+}   // namespace
 
 std::shared_ptr<XaQuorvsGlyphCache> XaQuorvsGlyphCache::of(const QFont &font)
 {
@@ -152,9 +153,9 @@ XaQuorvsGlyphCache::~XaQuorvsGlyphCache()
 bool XaQuorvsGlyphCache::fontUsable() const
 {
     return face.isValid() && layoutFont.letterSpacing() == 0 && layoutFont.wordSpacing() == 0
-        && layoutFont.capitalization() == QFont::MixedCase && !layoutFont.underline()
-        && !layoutFont.overline() && !layoutFont.strikeOut()
-        && QGuiApplication::layoutDirection() == Qt::LeftToRight;
+           && layoutFont.capitalization() == QFont::MixedCase && !layoutFont.underline()
+           && !layoutFont.overline() && !layoutFont.strikeOut()
+           && QGuiApplication::layoutDirection() == Qt::LeftToRight;
 }
 
 bool XaQuorvsGlyphCache::layOut(const QString &text, XaQuorvsGlyphLine &line)
@@ -276,7 +277,7 @@ XaQuorvsGlyphCache::Step XaQuorvsGlyphCache::shape(char16_t a, char16_t b, quint
 {
     const auto &classes = characterClasses();
     const bool lead = script != Common && (classes[a] & ~Simple) == Common
-        && (b == 0 || (classes[b] & ~Simple) == Common);
+                      && (b == 0 || (classes[b] & ~Simple) == Common);
     QString text;
     if (lead)
         text += QChar(letterOf(script));
@@ -388,7 +389,7 @@ XaQuorvsGlyphCache::Tile XaQuorvsGlyphCache::renderTile(quint32 glyph, int phase
     if (result.inkLeft >= result.inkRight)
         result.inkLeft = result.inkRight = result.inkTop = result.inkBottom = 0;
     result.usable = result.inkLeft > 0 && result.inkTop > 0 && result.inkRight < size.width()
-        && result.inkBottom < size.height();
+                    && result.inkBottom < size.height();
     if (result.inkLeft == result.inkRight)
         result.usable = true;   // a blank
     return result;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The glyphs of short lines of text in one font, placed as QTextLayout
 // places them, without shaping each line again. Not installed.
 #pragma once
@@ -137,7 +138,7 @@ private:
         bool operator==(const TileKey &other) const
         {
             return glyph == other.glyph && phaseAndRatio == other.phaseAndRatio
-                && background == other.background && ink == other.ink;
+                   && background == other.background && ink == other.ink;
         }
     };
     struct TileHash

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsPicture_p.h"
 
 #include "XaQuorvsFont_p.h"
@@ -37,7 +38,9 @@ QColor inkOf(const XaQuorvsLook &look)
 // whatever of the line reaches into it.
 QRect insideFrame(const QRect &all, const XaQuorvsLook &look)
 {
-    return look.frame == XaQuorvs::FrameStyle::None ? all : all.adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);
+    return look.frame == XaQuorvs::FrameStyle::None
+               ? all
+               : all.adjusted(FrameWidth, FrameWidth, -FrameWidth, -FrameWidth);
 }
 
 // A marker is drawn beside the line.
@@ -46,7 +49,7 @@ bool hasMarkers(const XaQuorvsLook &look)
     return look.limit != XaQuorvsLook::Limit::Within || look.stale || !look.connected;
 }
 
-} // namespace
+}   // namespace
 
 XaQuorvsPicture::XaQuorvsPicture(const QFont &font) : bitmap(font)
 {
@@ -78,7 +81,8 @@ int XaQuorvsPicture::measureCharWidth()
 
 QSize XaQuorvsPicture::size() const
 {
-    return QSize(qMax(needWidth, minWidth) + marginWidth, qMax(needHeight, minHeight) + marginHeight);
+    return QSize(qMax(needWidth, minWidth) + marginWidth,
+                 qMax(needHeight, minHeight) + marginHeight);
 }
 
 bool XaQuorvsPicture::fit(const QString &text)

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The picture of a readout: one line of text on a coloured background, with
 // an optional 3D frame and markers for the states of the value, at a size
 // that grows to fit the widest and tallest line since the last restart.
@@ -17,7 +18,6 @@
 #include <QString>
 
 class QPainter;
-
 
 // How the picture looks apart from its line.
 struct XaQuorvsLook

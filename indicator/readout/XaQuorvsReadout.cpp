@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsReadout_p.h"
 
 #include "XaQuorvsConversion_p.h"
@@ -31,7 +32,7 @@ bool hasRadixPrefix(const QString &displayed)
         return false;
     const QStringView radix = view.left(3);
     return radix == QLatin1String("dec") || radix == QLatin1String("hex")
-        || radix == QLatin1String("bit");
+           || radix == QLatin1String("bit");
 }
 
 bool sameLimit(double a, double b)
@@ -50,8 +51,7 @@ bool wholeNumber(double number, qint64 *whole)
 }
 
 // Sets one setting; false when nothing changed.
-template <typename T>
-bool change(T &setting, const T &value)
+template <typename T> bool change(T &setting, const T &value)
 {
     if (setting == value)
         return false;
@@ -59,7 +59,7 @@ bool change(T &setting, const T &value)
     return true;
 }
 
-} // namespace
+}   // namespace
 
 XaQuorvsReadout::XaQuorvsReadout(XaQuorvsReadoutFace *readoutFace, const QFont &font,
                                  QObject *parent)
@@ -281,7 +281,7 @@ static_assert(int(XaQuorvsReadout::Value::Text) == int(XaQuorvsChannelValue::Tex
                   && int(XaQuorvsReadout::Value::Integer) == int(XaQuorvsChannelValue::Integer),
               "one numbering of the kinds of value");
 
-} // namespace
+}   // namespace
 
 void XaQuorvsReadout::postChannelValue(const XaQuorvsChannelValue &value)
 {
@@ -384,7 +384,7 @@ QString XaQuorvsReadout::channelDescription() const
     const QUrl url(boundAddress);
     const QString shown = url.isValid() ? url.toDisplayString(QUrl::RemovePassword) : boundAddress;
     QString state = !channelErrorText.isEmpty() ? tr("error: %1").arg(channelErrorText)
-        : channelConnected                      ? tr("connected")
+                    : channelConnected          ? tr("connected")
                                                 : tr("disconnected");
     if (channelConnected && currentLook.stale)
         state = tr("stale");
@@ -524,8 +524,8 @@ QString XaQuorvsReadout::decimalText(const QString &text) const
 
 void XaQuorvsReadout::showFloating(const Reading &reading)
 {
-    const XaQuorvsText::DisplayLines lines =
-        XaQuorvsText::FloatingDisplay(reading, format, unitsText);
+    const XaQuorvsText::DisplayLines lines = XaQuorvsText::FloatingDisplay(reading, format,
+                                                                           unitsText);
     showDisplay(DisplayMode::Extended, lines.displayed, lines.line);
 }
 
@@ -537,8 +537,8 @@ void XaQuorvsReadout::showInteger(qint64 value)
         showFloating(heldReading);   // the integer's own reading
     } else {
         QString out;
-        XaQuorvsText::IntegerDisplay(*XaQuorvsText::IntegerKindOf(integerMode),
-                                     quint8(radixCode), value, out);
+        XaQuorvsText::IntegerDisplay(*XaQuorvsText::IntegerKindOf(integerMode), quint8(radixCode),
+                                     value, out);
         showDisplay(integerMode, radixCode == XaQuorvs::Radix::Decimal ? decimalText(out) : out);
     }
 }

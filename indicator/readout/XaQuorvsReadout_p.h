@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readout without a face: the value it shows and the states of that
 // value, the line for it, and the picture of that line. A face (the widget,
 // the Qt Quick item) shows the picture and forwards what a person does.
@@ -157,8 +158,8 @@ public:
     bool setRadix(XaQuorvs::Radix radix);
     const XaQuorvsText::NumberFormat &numberFormat() const { return format; }
     bool setNotation(XaQuorvs::Notation notation);
-    bool setDecimals(int decimals);             // clamped to 0..MaxDecimals
-    bool setSignificantFigures(int figures);    // clamped to the figures allowed
+    bool setDecimals(int decimals);            // clamped to 0..MaxDecimals
+    bool setSignificantFigures(int figures);   // clamped to the figures allowed
     bool digitGrouping() const { return grouping; }
     bool setDigitGrouping(bool grouping);
     // Whether the integer and floating-point displays start with their
@@ -318,15 +319,15 @@ private:
     bool looksChanged = true;   // colours, frame or state changed since
     qint64 drawnAt = -1;
     QRect lastChange;
-    bool refreshing = false;    // the end of refresh() draws
+    bool refreshing = false;   // the end of refresh() draws
 
     // Values from other threads, the latest only. A standard mutex, so that
     // ThreadSanitizer sees the locking. While the inbox is watched, the
     // readout's thread will take what is in it: a delivery is on its way,
     // or the readout looks at every refresh.
     std::mutex inboxMutex;
-    Value inbox;                // guarded by inboxMutex
-    bool inboxWatched = false;  // guarded by inboxMutex
+    Value inbox;                 // guarded by inboxMutex
+    bool inboxWatched = false;   // guarded by inboxMutex
     // The channel's state waiting, and the arrival of the newest channel
     // value taken into the inbox: an older one that a slower writer hands
     // over later is dropped. Guarded by inboxMutex.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsRefreshClock_p.h"
 
 #include "XaQuorvsReadout_p.h"
@@ -49,13 +50,12 @@ QEvent::Type deliveryEventType()
     return QEvent::Type(type);
 }
 
-template <typename T>
-void eraseAll(std::vector<T *> &list, const T *item)
+template <typename T> void eraseAll(std::vector<T *> &list, const T *item)
 {
     list.erase(std::remove(list.begin(), list.end(), item), list.end());
 }
 
-} // namespace
+}   // namespace
 
 std::shared_ptr<XaQuorvsRefreshClock> XaQuorvsRefreshClock::ofThisThread()
 {
@@ -154,10 +154,9 @@ void XaQuorvsRefreshClock::timerEvent(QTimerEvent *event)
     tickTime = outer;
     // The readouts that were not due yet, and those that wait again.
     if (!waiting.empty()) {
-        const auto next = std::min_element(waiting.begin(), waiting.end(),
-                                           [](const Waiting &a, const Waiting &b) {
-                                               return a.due < b.due;
-                                           });
+        const auto next = std::min_element(
+            waiting.begin(), waiting.end(),
+            [](const Waiting &a, const Waiting &b) { return a.due < b.due; });
         if (!timer.isActive() || next->due < timerDue)
             arm(next->due);
     }

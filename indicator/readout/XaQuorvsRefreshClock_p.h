@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The clock that paces the readouts of one thread. Not installed.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsTranslations_p.h"
 
 #include <QCoreApplication>
@@ -42,7 +43,7 @@ std::mutex loadMutex;
 // destroyed, with the translator, its child.
 QPointer<QCoreApplication> loadedFor;
 
-} // namespace
+}   // namespace
 
 void XaQuorvsLoadTranslations()
 {

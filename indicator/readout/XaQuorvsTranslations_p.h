@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The library's own catalogues of its texts (the menus and the spoken states
 // of the readout), embedded in it as resources. Not installed.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsConversion_p.h"
 
 #include <QtAlgorithms>
@@ -34,7 +35,7 @@ long double scaled(long double value, int power)
                       : value / static_cast<long double>(quint64(1) << -power);
 }
 
-} // namespace
+}   // namespace
 
 namespace XaQuorvsConversion {
 
@@ -157,4 +158,4 @@ XaQuorvsExtended fromInteger(qint64 value)
     return fromUnsigned(magnitude, value < 0);
 }
 
-} // namespace XaQuorvsConversion
+}   // namespace XaQuorvsConversion

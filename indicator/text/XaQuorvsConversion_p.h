@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Conversions of the binary floating-point formats that a long double can
 // have to the 80-bit extended value. Each works on the format's bits or on
 // plain arithmetic, so that every one of them can be checked on any machine.
@@ -30,4 +31,4 @@ XAQUORVS_EXPORT XaQuorvsExtended fromDouble(double value);
 XAQUORVS_EXPORT XaQuorvsExtended fromInteger(qint64 value);
 XAQUORVS_EXPORT XaQuorvsExtended fromUnsigned(quint64 value, bool negative = false);
 
-} // namespace XaQuorvsConversion
+}   // namespace XaQuorvsConversion

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsDisplayLines_p.h"
 
 #include <QLocale>
@@ -70,4 +71,4 @@ const IntegerKind *IntegerKindOf(DisplayMode mode)
     }
 }
 
-} // namespace XaQuorvsText
+}   // namespace XaQuorvsText

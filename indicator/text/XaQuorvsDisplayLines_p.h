@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The lines of the displays: what each kind of display shows for a value.
 // Not installed: used by the readout, its faces, its tests and benchmarks.
 #pragma once
@@ -68,7 +69,8 @@ XAQUORVS_EXPORT const IntegerKind *IntegerKindOf(DisplayMode mode);
 // text alone when there is no suffix.
 XAQUORVS_EXPORT QString WithUnits(const QString &text, const QString &units);
 // FormatInteger, with "error" in out when building the text fails.
-XAQUORVS_EXPORT void IntegerDisplay(const IntegerKind &kind, quint8 radix, qint64 value, QString &out);
+XAQUORVS_EXPORT void IntegerDisplay(const IntegerKind &kind, quint8 radix, qint64 value,
+                                    QString &out);
 // "dec : " and the general floating-point format, with the decimal
 // separator of the user's regional settings.
 XAQUORVS_EXPORT QString FloatingDisplay(const XaQuorvsExtended &value);
@@ -82,10 +84,10 @@ struct DisplayLines
     QString displayed;
     QString line;
 };
-XAQUORVS_EXPORT DisplayLines FloatingDisplay(const XaQuorvsExtended &value, const NumberFormat &format,
-                             const QString &units);
+XAQUORVS_EXPORT DisplayLines FloatingDisplay(const XaQuorvsExtended &value,
+                                             const NumberFormat &format, const QString &units);
 // The same, of a value already read.
 XAQUORVS_EXPORT DisplayLines FloatingDisplay(const Reading &reading, const NumberFormat &format,
-                             const QString &units);
+                                             const QString &units);
 
-} // namespace XaQuorvsText
+}   // namespace XaQuorvsText

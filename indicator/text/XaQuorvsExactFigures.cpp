@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsExactFigures_p.h"
 
 #include "XaQuorvsIntegerText_p.h"
@@ -144,8 +145,9 @@ void subtract(Wide &a, const Wide &b)
 }
 
 // 5^0 to 5^13; 5^13 is the largest power of five below 2^32.
-constexpr quint32 PowersOfFive[14] = {1, 5, 25, 125, 625, 3125, 15625, 78125, 390625,
-                                      1953125, 9765625, 48828125, 244140625, 1220703125};
+constexpr quint32 PowersOfFive[14] = {1,       5,        25,        125,       625,
+                                      3125,    15625,    78125,     390625,    1953125,
+                                      9765625, 48828125, 244140625, 1220703125};
 
 // 5^n x 2^shift.
 Wide powerOfFive(int n, int shift)
@@ -187,7 +189,7 @@ int decimalPlacesBelow(int binaryPlaces)
 void figuresOfInteger(quint64 m, int e2, Figures &f)
 {
     const int bits = 64 - qCountLeadingZeroBits(m) + e2;   // 2^(bits - 1) <= N
-    int t = decimalPlacesBelow(bits - 1);                   // at most log10(N)
+    int t = decimalPlacesBelow(bits - 1);                  // at most log10(N)
     const int common = t < e2 ? t : e2;
     Wide r(m);
     r.shiftLeft(e2 - common);
@@ -252,14 +254,14 @@ void figuresOfFraction(quint64 m, int k, Figures &f)
     f.sticky = f.sticky || !r.isZero();
 }
 
-} // namespace
+}   // namespace
 
 void ExactFigures(quint64 significand, int power, Arithmetic arithmetic, Figures &figures)
 {
 #if defined(__SIZEOF_INT128__)
     // Most values a display shows fit 128-bit integer arithmetic.
     const bool done = arithmetic == Arithmetic::Fastest
-        && figuresIn128Bits(significand, power, figures);
+                      && figuresIn128Bits(significand, power, figures);
 #else
     Q_UNUSED(arithmetic);
     const bool done = false;
@@ -272,4 +274,4 @@ void ExactFigures(quint64 significand, int power, Arithmetic arithmetic, Figures
     }
 }
 
-} // namespace XaQuorvsText
+}   // namespace XaQuorvsText

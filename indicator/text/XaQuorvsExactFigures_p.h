@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The exact decimal figures of a binary floating-point value, from integer
 // arithmetic alone. Not installed.
 #pragma once
@@ -36,7 +37,7 @@ struct Figures
     }
 
     char text[MaxExactFigures];
-    int limit;             // at most MaxExactFigures
+    int limit;   // at most MaxExactFigures
     int count = 0;
     int exponent = 0;
     bool sticky = false;   // something non-zero follows the last figure
@@ -45,4 +46,4 @@ struct Figures
 // The exact figures of significand x 2^power, significand non-zero.
 void ExactFigures(quint64 significand, int power, Arithmetic arithmetic, Figures &figures);
 
-} // namespace XaQuorvsText
+}   // namespace XaQuorvsText

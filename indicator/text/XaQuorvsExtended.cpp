@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsExtended.h"
 
 #include "XaQuorvsConversion_p.h"
@@ -9,7 +10,7 @@ namespace {
 
 constexpr bool LittleEndian = Q_BYTE_ORDER == Q_LITTLE_ENDIAN;
 
-} // namespace
+}   // namespace
 
 XaQuorvsExtended XaQuorvsExtended::fromLongDouble(long double value)
 {
@@ -25,8 +26,7 @@ XaQuorvsExtended XaQuorvsExtended::fromLongDouble(long double value)
         return result;
     } else if constexpr (Limits::digits == 53 && Limits::is_iec559) {
         return XaQuorvsConversion::fromDouble(static_cast<double>(value));
-    } else if constexpr (Limits::digits == 113 && Limits::is_iec559
-                         && sizeof(long double) == 16) {
+    } else if constexpr (Limits::digits == 113 && Limits::is_iec559 && sizeof(long double) == 16) {
         quint64 halves[2];
         std::memcpy(halves, &value, sizeof halves);
         return LittleEndian ? XaQuorvsConversion::fromBinary128(halves[1], halves[0])

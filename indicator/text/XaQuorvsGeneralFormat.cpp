@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsGeneralFormat_p.h"
 
 #include "XaQuorvsRounding_p.h"
@@ -62,4 +63,4 @@ QString FormatExtended(const Reading &reading, const QString &decimalSeparator,
     return result;
 }
 
-} // namespace XaQuorvsText
+}   // namespace XaQuorvsText

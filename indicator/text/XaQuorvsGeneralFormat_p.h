@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The general floating-point format of an 80-bit value. Not installed.
 #pragma once
 
@@ -19,4 +20,4 @@ QString FormatExtended(const XaQuorvsExtended &value, const QString &decimalSepa
 QString FormatExtended(const Reading &reading, const QString &decimalSeparator,
                        Arithmetic arithmetic = Arithmetic::Fastest);
 
-} // namespace XaQuorvsText
+}   // namespace XaQuorvsText

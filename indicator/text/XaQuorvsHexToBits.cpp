@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsRoutines.h"
 
 #include "XaQuorvsIntegerText_p.h"

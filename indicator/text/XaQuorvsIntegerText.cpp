@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsIntegerText_p.h"
 
 #include <cstring>
@@ -55,7 +56,7 @@ int nibble(quint64 bits, int places, int i)
     return int((bits >> (4 * (places - 1 - i))) & 0xF);
 }
 
-} // namespace
+}   // namespace
 
 bool FormatInteger(const IntegerKind &kind, quint8 radix, qint64 value, QString &out)
 {
@@ -89,4 +90,4 @@ bool FormatInteger(const IntegerKind &kind, quint8 radix, qint64 value, QString 
     return true;
 }
 
-} // namespace XaQuorvsText
+}   // namespace XaQuorvsText

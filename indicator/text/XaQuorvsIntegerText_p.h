@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The texts of the integer displays. Not installed: used by the readout, its
 // faces, its tests and its benchmarks.
 #pragma once
@@ -36,4 +37,4 @@ char *AppendFigures(char *p, quint64 v, int minWidth);
 // and a blank (5 characters).
 char *AppendBits(char *p, int nibbleValue);
 
-} // namespace XaQuorvsText
+}   // namespace XaQuorvsText

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsNotation_p.h"
 
 #include "XaQuorvsRounding_p.h"
@@ -38,7 +39,7 @@ int engineeringPower(int power)
     return power >= 0 ? power / 3 * 3 : -((2 - power) / 3 * 3);
 }
 
-} // namespace
+}   // namespace
 
 FormattedNumber FormatNumber(const XaQuorvsExtended &value, const NumberFormat &format,
                              const QString &decimalSeparator, Arithmetic arithmetic)
@@ -135,4 +136,4 @@ QString GroupFigures(const QString &text, const QString &separator)
     return grouped;
 }
 
-} // namespace XaQuorvsText
+}   // namespace XaQuorvsText

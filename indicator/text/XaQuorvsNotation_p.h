@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Number formats of the readout widget beyond the general floating-point
 // format, and figure grouping of decimal integers. Not installed.
 #pragma once
@@ -62,4 +63,4 @@ FormattedNumber FormatNumber(const Reading &reading, const NumberFormat &format,
 // with the separator between them: "dec : -1234567" -> "dec : -1,234,567".
 XAQUORVS_EXPORT QString GroupFigures(const QString &text, const QString &separator);
 
-} // namespace XaQuorvsText
+}   // namespace XaQuorvsText

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsReading_p.h"
 
 #include <QtAlgorithms>
@@ -20,7 +21,7 @@ int leadingPower(const Reading &r)
     return r.power + 63 - qCountLeadingZeroBits(r.significand);
 }
 
-} // namespace
+}   // namespace
 
 Reading Read(const XaQuorvsExtended &value)
 {
@@ -73,7 +74,9 @@ int Compare(const Reading &a, const Reading &b)
     if (a.type == Reading::NotANumber || b.type == Reading::NotANumber)
         return 2;
     // The sign of each: -1, 0 or 1; infinities beyond every finite value.
-    const auto sign = [](const Reading &r) { return r.type == Reading::Zero ? 0 : r.negative ? -1 : 1; };
+    const auto sign = [](const Reading &r) {
+        return r.type == Reading::Zero ? 0 : r.negative ? -1 : 1;
+    };
     const int sa = sign(a);
     const int sb = sign(b);
     if (sa != sb)
@@ -97,4 +100,4 @@ int Compare(const Reading &a, const Reading &b)
     return sa < 0 ? -magnitude : magnitude;
 }
 
-} // namespace XaQuorvsText
+}   // namespace XaQuorvsText

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // How the floating-point displays read an 80-bit value. Not installed.
 #pragma once
 
@@ -30,4 +31,4 @@ QString NonFiniteText(const Reading &reading);
 // "E", the power of ten without plus sign or leading zeros: "E12", "E-7".
 void AppendExponent(QString &text, int power);
 
-} // namespace XaQuorvsText
+}   // namespace XaQuorvsText

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsRounding_p.h"
 
 namespace XaQuorvsText {
@@ -43,4 +44,4 @@ Rounded RoundFigures(const Figures &figures, int keep)
     return rounded;
 }
 
-} // namespace XaQuorvsText
+}   // namespace XaQuorvsText

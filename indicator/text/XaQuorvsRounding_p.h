@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Rounding of exact decimal figures. Not installed.
 #pragma once
 
@@ -24,4 +25,4 @@ Rounded RoundFigures(const Figures &figures, int keep);
 // first makes the figures 1000... and raises the decimal exponent.
 void RoundUp(char *digits, int count, int &exponent);
 
-} // namespace XaQuorvsText
+}   // namespace XaQuorvsText

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The text core in one include: every text the displays build, without a
 // readout. Not installed: for the tests and benchmarks.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsAccessible_p.h"
 
 #include "XaQuorvsIndicator.h"
@@ -63,12 +64,11 @@ bool pieceAt(const QString &text, int offset, QAccessible::TextBoundaryType type
     return true;
 }
 
-} // namespace
+}   // namespace
 
 XaQuorvsAccessible::XaQuorvsAccessible(QWidget *readout)
     : QAccessibleWidget(readout, QAccessible::StaticText)
-{
-}
+{}
 
 void XaQuorvsAccessible::installFactory()
 {
@@ -116,11 +116,17 @@ void XaQuorvsAccessible::selection(int, int *startOffset, int *endOffset) const
     *startOffset = *endOffset = 0;
 }
 
-int XaQuorvsAccessible::selectionCount() const { return 0; }
+int XaQuorvsAccessible::selectionCount() const
+{
+    return 0;
+}
 void XaQuorvsAccessible::addSelection(int, int) {}
 void XaQuorvsAccessible::removeSelection(int) {}
 void XaQuorvsAccessible::setSelection(int, int, int) {}
-int XaQuorvsAccessible::cursorPosition() const { return 0; }
+int XaQuorvsAccessible::cursorPosition() const
+{
+    return 0;
+}
 void XaQuorvsAccessible::setCursorPosition(int) {}
 void XaQuorvsAccessible::scrollToSubstring(int, int) {}
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsIndicator.h"
 
 #include "XaQuorvsAccessible_p.h"
@@ -32,33 +33,75 @@ XaQuorvsIndicator::XaQuorvsIndicator(QWidget *parent)
 
 XaQuorvsIndicator::~XaQuorvsIndicator() = default;
 
-QString XaQuorvsIndicator::units() const { return d->readout.units(); }
-QColor XaQuorvsIndicator::textColor() const { return d->readout.look().text; }
-QColor XaQuorvsIndicator::backgroundColor() const { return d->readout.look().background; }
+QString XaQuorvsIndicator::units() const
+{
+    return d->readout.units();
+}
+QColor XaQuorvsIndicator::textColor() const
+{
+    return d->readout.look().text;
+}
+QColor XaQuorvsIndicator::backgroundColor() const
+{
+    return d->readout.look().background;
+}
 XaQuorvsIndicator::FrameStyle XaQuorvsIndicator::frameStyle() const
 {
     return FrameStyle(d->readout.look().frame);
 }
-XaQuorvsIndicator::Radix XaQuorvsIndicator::radix() const { return Radix(d->readout.radix()); }
-XaQuorvsIndicator::Kind XaQuorvsIndicator::kind() const { return Kind(d->readout.kind()); }
+XaQuorvsIndicator::Radix XaQuorvsIndicator::radix() const
+{
+    return Radix(d->readout.radix());
+}
+XaQuorvsIndicator::Kind XaQuorvsIndicator::kind() const
+{
+    return Kind(d->readout.kind());
+}
 XaQuorvsIndicator::Notation XaQuorvsIndicator::notation() const
 {
     return Notation(d->readout.numberFormat().notation);
 }
-int XaQuorvsIndicator::decimals() const { return d->readout.numberFormat().decimals; }
+int XaQuorvsIndicator::decimals() const
+{
+    return d->readout.numberFormat().decimals;
+}
 int XaQuorvsIndicator::significantFigures() const
 {
     return d->readout.numberFormat().significantFigures;
 }
-bool XaQuorvsIndicator::digitGrouping() const { return d->readout.digitGrouping(); }
-bool XaQuorvsIndicator::isPrefixVisible() const { return d->readout.prefixVisible(); }
-QString XaQuorvsIndicator::text() const { return d->readout.text(); }
-QString XaQuorvsIndicator::displayedValue() const { return d->readout.displayedValue(); }
-QSize XaQuorvsIndicator::sizeHint() const { return d->readout.pictureSize(); }
-QSize XaQuorvsIndicator::minimumSizeHint() const { return d->readout.pictureSize(); }
+bool XaQuorvsIndicator::digitGrouping() const
+{
+    return d->readout.digitGrouping();
+}
+bool XaQuorvsIndicator::isPrefixVisible() const
+{
+    return d->readout.prefixVisible();
+}
+QString XaQuorvsIndicator::text() const
+{
+    return d->readout.text();
+}
+QString XaQuorvsIndicator::displayedValue() const
+{
+    return d->readout.displayedValue();
+}
+QSize XaQuorvsIndicator::sizeHint() const
+{
+    return d->readout.pictureSize();
+}
+QSize XaQuorvsIndicator::minimumSizeHint() const
+{
+    return d->readout.pictureSize();
+}
 
-void XaQuorvsIndicator::setUnits(const QString &units) { d->readout.setUnits(units); }
-void XaQuorvsIndicator::setTextColor(const QColor &color) { d->readout.setTextColor(color); }
+void XaQuorvsIndicator::setUnits(const QString &units)
+{
+    d->readout.setUnits(units);
+}
+void XaQuorvsIndicator::setTextColor(const QColor &color)
+{
+    d->readout.setTextColor(color);
+}
 void XaQuorvsIndicator::setBackgroundColor(const QColor &color)
 {
     d->readout.setBackgroundColor(color);
@@ -67,19 +110,34 @@ void XaQuorvsIndicator::setFrameStyle(FrameStyle style)
 {
     d->readout.setFrameStyle(XaQuorvs::FrameStyle(style));
 }
-void XaQuorvsIndicator::setRadix(Radix radix) { d->readout.setRadix(XaQuorvs::Radix(radix)); }
-void XaQuorvsIndicator::setKind(Kind kind) { d->readout.setKind(XaQuorvs::Kind(kind)); }
+void XaQuorvsIndicator::setRadix(Radix radix)
+{
+    d->readout.setRadix(XaQuorvs::Radix(radix));
+}
+void XaQuorvsIndicator::setKind(Kind kind)
+{
+    d->readout.setKind(XaQuorvs::Kind(kind));
+}
 void XaQuorvsIndicator::setNotation(Notation notation)
 {
     d->readout.setNotation(XaQuorvs::Notation(notation));
 }
-void XaQuorvsIndicator::setDecimals(int decimals) { d->readout.setDecimals(decimals); }
+void XaQuorvsIndicator::setDecimals(int decimals)
+{
+    d->readout.setDecimals(decimals);
+}
 void XaQuorvsIndicator::setSignificantFigures(int figures)
 {
     d->readout.setSignificantFigures(figures);
 }
-void XaQuorvsIndicator::setDigitGrouping(bool grouping) { d->readout.setDigitGrouping(grouping); }
-void XaQuorvsIndicator::setPrefixVisible(bool visible) { d->readout.setPrefixVisible(visible); }
+void XaQuorvsIndicator::setDigitGrouping(bool grouping)
+{
+    d->readout.setDigitGrouping(grouping);
+}
+void XaQuorvsIndicator::setPrefixVisible(bool visible)
+{
+    d->readout.setPrefixVisible(visible);
+}
 
 void XaQuorvsIndicator::setValue(qint64 value)
 {
@@ -105,24 +163,63 @@ void XaQuorvsIndicator::setText(const QString &text)
 {
     d->readout.give(XaQuorvsReadout::Value::ofText(text));
 }
-void XaQuorvsIndicator::reset() { d->readout.reset(); }
+void XaQuorvsIndicator::reset()
+{
+    d->readout.reset();
+}
 
-int XaQuorvsIndicator::maximumRefreshRate() const { return d->readout.maximumRefreshRate(); }
-void XaQuorvsIndicator::setMaximumRefreshRate(int rate) { d->readout.setMaximumRefreshRate(rate); }
-int XaQuorvsIndicator::staleTimeout() const { return d->readout.staleTimeout(); }
+int XaQuorvsIndicator::maximumRefreshRate() const
+{
+    return d->readout.maximumRefreshRate();
+}
+void XaQuorvsIndicator::setMaximumRefreshRate(int rate)
+{
+    d->readout.setMaximumRefreshRate(rate);
+}
+int XaQuorvsIndicator::staleTimeout() const
+{
+    return d->readout.staleTimeout();
+}
 void XaQuorvsIndicator::setStaleTimeout(int milliseconds)
 {
     d->readout.setStaleTimeout(milliseconds);
 }
-bool XaQuorvsIndicator::isStale() const { return d->readout.isStale(); }
-bool XaQuorvsIndicator::isConnected() const { return d->readout.isConnected(); }
-void XaQuorvsIndicator::setConnected(bool connected) { d->readout.setConnected(connected); }
-double XaQuorvsIndicator::lowLimit() const { return d->readout.lowLimit(); }
-double XaQuorvsIndicator::highLimit() const { return d->readout.highLimit(); }
-void XaQuorvsIndicator::setLowLimit(double limit) { d->readout.setLowLimit(limit); }
-void XaQuorvsIndicator::setHighLimit(double limit) { d->readout.setHighLimit(limit); }
-void XaQuorvsIndicator::clearLimits() { d->readout.clearLimits(); }
-QColor XaQuorvsIndicator::alarmTextColor() const { return d->readout.look().alarmText; }
+bool XaQuorvsIndicator::isStale() const
+{
+    return d->readout.isStale();
+}
+bool XaQuorvsIndicator::isConnected() const
+{
+    return d->readout.isConnected();
+}
+void XaQuorvsIndicator::setConnected(bool connected)
+{
+    d->readout.setConnected(connected);
+}
+double XaQuorvsIndicator::lowLimit() const
+{
+    return d->readout.lowLimit();
+}
+double XaQuorvsIndicator::highLimit() const
+{
+    return d->readout.highLimit();
+}
+void XaQuorvsIndicator::setLowLimit(double limit)
+{
+    d->readout.setLowLimit(limit);
+}
+void XaQuorvsIndicator::setHighLimit(double limit)
+{
+    d->readout.setHighLimit(limit);
+}
+void XaQuorvsIndicator::clearLimits()
+{
+    d->readout.clearLimits();
+}
+QColor XaQuorvsIndicator::alarmTextColor() const
+{
+    return d->readout.look().alarmText;
+}
 QColor XaQuorvsIndicator::alarmBackgroundColor() const
 {
     return d->readout.look().alarmBackground;
@@ -135,8 +232,14 @@ void XaQuorvsIndicator::setAlarmBackgroundColor(const QColor &color)
 {
     d->readout.setAlarmBackgroundColor(color);
 }
-QString XaQuorvsIndicator::channel() const { return d->readout.channelAddress(); }
-void XaQuorvsIndicator::setChannel(const QString &address) { d->readout.setChannel(address); }
+QString XaQuorvsIndicator::channel() const
+{
+    return d->readout.channelAddress();
+}
+void XaQuorvsIndicator::setChannel(const QString &address)
+{
+    d->readout.setChannel(address);
+}
 
 // ---------------------------------------------------------------------------
 // Events
@@ -209,7 +312,8 @@ void XaQuorvsIndicator::contextMenuEvent(QContextMenuEvent *event)
 void XaQuorvsIndicator::keyPressEvent(QKeyEvent *event)
 {
     const bool menuKey = event->key() == Qt::Key_Menu
-        || (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier);
+                         || (event->key() == Qt::Key_F10
+                             && event->modifiers() == Qt::ShiftModifier);
     if (!menuKey) {
         QWidget::keyPressEvent(event);
         return;

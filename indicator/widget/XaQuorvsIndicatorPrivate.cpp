@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 #include "XaQuorvsIndicator_p.h"
 
 #include "XaQuorvsFont_p.h"
@@ -185,13 +186,10 @@ public:
     }
 
 private:
-    static void setDefault()
-    {
-        QApplication::setFont(XaQuorvsDefaultFont(), "XaQuorvsIndicator");
-    }
+    static void setDefault() { QApplication::setFont(XaQuorvsDefaultFont(), "XaQuorvsIndicator"); }
 };
 
-} // namespace
+}   // namespace
 
 void XaQuorvsIndicatorPrivate::adoptClassFont()
 {

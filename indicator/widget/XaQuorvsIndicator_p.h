@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The inside of the readout widget: the readout it shows, its colour menu,
 // and the host that places it, if any. Not installed.
 #pragma once

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Fixtures of the xaquorvs module's tests, run by pytest-qt on the offscreen
 platform unless another is asked for."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Channels from Python: written from any Python thread, shared by address,
 kept alive by their Python objects, shown by readouts through the property
 channel."""

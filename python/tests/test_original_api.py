@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The original API: out-parameters returned, the public suffix field, Release,
 and bad arguments raising instead of reaching C++."""
 

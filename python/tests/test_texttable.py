@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """Both faces of the indicator against the table of texts that the C++ tests
 check: the original API's typed displays, and the widget set to the same
 kind and radix."""

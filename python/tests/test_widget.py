@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The widget as PyQt6 code uses it: in a layout, owned by its parent, set
 through properties, heard through signals."""
 

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 """The table of texts shared with the C++ tests."""
 
 from pathlib import Path

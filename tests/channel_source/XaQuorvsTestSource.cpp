@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A source plugin for the channel tests, built against the plugin interface
 // alone (Qt Core and XaQuorvsChannelSource.h, no XaQuorvs library):
 // test://echo?value=N writes the integer N once, from a thread of its own;
@@ -15,8 +16,7 @@ class EchoSubscription final : public XaQuorvsChannelSubscription
 public:
     EchoSubscription(XaQuorvsChannelSink *sink, qint64 value)
         : thread([sink, value] { sink->setInteger(value); })
-    {
-    }
+    {}
 
     ~EchoSubscription() override
     {
@@ -32,7 +32,7 @@ private:
     std::thread thread;
 };
 
-} // namespace
+}   // namespace
 
 class XaQuorvsTestSource : public QObject, public XaQuorvsChannelSourcePlugin
 {
@@ -47,8 +47,8 @@ public:
     open(const QUrl &address, XaQuorvsChannelSink *sink, QString *error) override
     {
         bool ok = false;
-        const qint64 value =
-            QUrlQuery(address).queryItemValue(QStringLiteral("value")).toLongLong(&ok);
+        const qint64 value = QUrlQuery(address).queryItemValue(
+            QStringLiteral("value")).toLongLong(&ok);
         if (address.host() != QLatin1String("echo") || !ok) {
             *error = QStringLiteral("no such test \"%1\"").arg(address.toString());
             return nullptr;

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Configures, builds and runs the FetchContent client (this folder) against
 # the repository SOURCE_DIR in WORK_DIR with the C++ compiler CXX, then checks
 # that the library came alone: the build defines and holds nothing of the

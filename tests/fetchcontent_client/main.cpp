@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The readout widget and the version header of a library built as a part of
 // this project.
 #include <QApplication>
@@ -25,8 +26,8 @@ int main(int argc, char *argv[])
     if (!ok)
         std::fprintf(stderr, "readout shows '%s'\n", qPrintable(readout.text()));
     char parts[32];
-    std::snprintf(parts, sizeof parts, "%d.%d.%d", XAQUORVS_VERSION_MAJOR,
-                  XAQUORVS_VERSION_MINOR, XAQUORVS_VERSION_PATCH);
+    std::snprintf(parts, sizeof parts, "%d.%d.%d", XAQUORVS_VERSION_MAJOR, XAQUORVS_VERSION_MINOR,
+                  XAQUORVS_VERSION_PATCH);
     if (std::strcmp(XAQUORVS_VERSION_STR, EXPECTED_VERSION) != 0
         || std::strcmp(parts, EXPECTED_VERSION) != 0) {
         std::fprintf(stderr, "xaquorvs_version.h has %s (%s), the project %s\n",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A QML-only program with the module XaQuorvs: it links the Qt Quick library
 // with Qt Quick alone, shows a readout, and has loaded no Qt Widgets.
 #include <QFile>

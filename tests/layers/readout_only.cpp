@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // Links the readout core and the text core alone, every object of them, with
 // Qt Gui and nothing more: a function of the cores that needs Qt Widgets
 // fails the link. Then shows a value on a readout without a widget.
@@ -20,7 +21,7 @@ struct Face final : XaQuorvsReadoutFace
     QSize resized;
 };
 
-} // namespace
+}   // namespace
 
 int main(int argc, char **argv)
 {

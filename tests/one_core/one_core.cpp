@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A widget program with both faces: an XaQuorvsIndicator and the QML
 // Indicator in a QQuickWidget show the same value, and the program holds one
 // readout core. The core installs its catalogue of texts once per
@@ -50,12 +51,12 @@ int main(int argc, char **argv)
     window.show();
 
     if (widget->text() != QLatin1String("dec : 5") || item->text() != widget->text())
-        return fail(qPrintable(QStringLiteral("the faces show \"%1\" and \"%2\"")
-                                   .arg(widget->text(), item->text())));
+        return fail(qPrintable(
+            QStringLiteral("the faces show \"%1\" and \"%2\"") .arg(widget->text(), item->text())));
     const auto catalogues = application.findChildren<QTranslator *>(QString(),
-                                                                     Qt::FindDirectChildrenOnly);
+                                                                    Qt::FindDirectChildrenOnly);
     if (catalogues.size() != 1)
-        return fail(qPrintable(QStringLiteral("%1 catalogues of texts loaded, one per core")
-                                   .arg(catalogues.size())));
+        return fail(qPrintable(
+            QStringLiteral("%1 catalogues of texts loaded, one per core") .arg(catalogues.size())));
     return 0;
 }

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # Installs the build into a private prefix, then configures, builds and runs
 # the client project against it, builds the examples of the README's guides
 # (the original API, and the widget) exactly as the README shows them, and

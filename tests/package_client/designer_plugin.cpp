@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The installed Qt Designer plugin as Designer finds it: by its name in the
 // designer folder of Qt's own plugin folder, with no QT_PLUGIN_PATH. It
 // describes the readout and creates one.
@@ -21,7 +22,8 @@ int main(int argc, char *argv[])
         std::fprintf(stderr, "%s\n", qPrintable(loader.errorString()));
         return 1;
     }
-    const QString folder = QLibraryInfo::path(QLibraryInfo::PluginsPath) + QLatin1String("/designer/");
+    const QString folder = QLibraryInfo::path(QLibraryInfo::PluginsPath)
+                           + QLatin1String("/designer/");
     if (!loader.fileName().startsWith(folder)) {
         std::fprintf(stderr, "loaded %s, not from %s\n", qPrintable(loader.fileName()),
                      qPrintable(folder));

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A program that uses the installed indicator package: an indicator of the
 // original API in a panel, and the readout widget in a layout and in a form
 // compiled by uic, each showing the same value as the panel's indicator and
@@ -43,7 +44,7 @@ void checkReadout(XaQuorvsIndicator *readout, const TXaQuorvs *indicator)
     check(rgb(readout->grab().toImage()) == rgb(picture), "pixels");
 }
 
-} // namespace
+}   // namespace
 
 int main(int argc, char *argv[])
 {

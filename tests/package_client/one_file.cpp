@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // A one-file program built with nothing but the flags that pkg-config gives
 // for the installed package: an indicator of the original API in a panel and
 // a readout widget, each showing one value.
@@ -15,7 +16,7 @@ int main(int argc, char *argv[])
     QString out;
     indicator->ShowWord(1, out, 255);
     bool ok = out == QLatin1String("hex : 00FF")
-        && indicator->Text() == QLatin1String("hex : 00FF V");
+              && indicator->Text() == QLatin1String("hex : 00FF V");
     indicator->Release();
 
     XaQuorvsIndicator readout;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The Qt Quick tests (tst_*.qml in this folder) with a probe for what QML
 // cannot see itself: the accessible interface of an item, the clipboard,
 // and how many textures an item made.
@@ -16,7 +17,10 @@ class Probe : public QObject
     Q_OBJECT
 
 public:
-    Q_INVOKABLE QString accessibleName(QObject *item) const { return text(item, QAccessible::Name); }
+    Q_INVOKABLE QString accessibleName(QObject *item) const
+    {
+        return text(item, QAccessible::Name);
+    }
     Q_INVOKABLE QString accessibleDescription(QObject *item) const
     {
         return text(item, QAccessible::Description);

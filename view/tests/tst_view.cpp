@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: MIT
 // The screen viewer: its command line through the real program, and screens
 // loaded, fed, reloaded and counted in-process.
 #include <QtTest>
