@@ -291,14 +291,14 @@ void AccessibilityTest::lineReadPieceByPiece()
 void AccessibilityTest::textChangesAreSent()
 {
     NEED_BRIDGE();
-    XaQuorvsIndicator readout;   // draws its empty line, " "
+    XaQuorvsIndicator readout;   // draws its blank line, which reads as empty
     record(&readout);
     readout.setValue(1);
     QTRY_COMPARE(textChanges.size(), 1);   // "dec : 1" drawn
     readout.setValue(1);
     readout.setValue(22);
     const QList<QPair<QString, QString>> expected = {
-        {QStringLiteral(" "), QStringLiteral("dec : 1")},
+        {QString(), QStringLiteral("dec : 1")},
          {QStringLiteral("dec : 1"), QStringLiteral("dec : 22")},
         };
     QTRY_COMPARE(textChanges, expected);
