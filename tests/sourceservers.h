@@ -20,13 +20,20 @@
 
 namespace SourceServers {
 
-// A port free on 127.0.0.1 a moment ago.
+// A port free on 127.0.0.1 a moment ago, below Linux's range of ephemeral
+// ports (32768 on): a client that reconnects to a stopped server on an
+// ephemeral port may get that very port as its own and connect to itself.
 inline quint16 freePort()
 {
-    QTcpServer server;
-    if (!server.listen(QHostAddress(QStringLiteral("127.0.0.1")), 0))
-        return 0;
-    return server.serverPort();
+    static quint32 seed = quint32(QCoreApplication::applicationPid());
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        seed = seed * 1103515245u + 12345u;
+        const quint16 port = quint16(20000 + (seed >> 8) % 12000);
+        QTcpServer server;
+        if (server.listen(QHostAddress(QStringLiteral("127.0.0.1")), port))
+            return port;
+    }
+    return 0;
 }
 
 // Whether something accepts connections on 127.0.0.1:port within ms.
