@@ -322,7 +322,11 @@ void XaQuorvsModbusConnection::finished(QModbusReply *reply, const Request &requ
             break;
         }
         showLive(true);
-        const QString text = xaquorvsModbusExceptionText(int(reply->rawResult().exceptionCode()));
+        // The exception code is the reply's first data byte. (Not through
+        // QModbusPdu::exceptionCode(), which loads the function code with
+        // its exception bit as an enumerator it is not.)
+        const QByteArray data = reply->rawResult().data();
+        const QString text = xaquorvsModbusExceptionText(data.isEmpty() ? 0 : quint8(data.at(0)));
         for (const auto &channel : request.channels)
             showError(*channel, text);
         break;
