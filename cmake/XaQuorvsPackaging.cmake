@@ -13,6 +13,10 @@
 #   xaquorvs-demo             component demo: the demonstration program
 #   xaquorvs-view             component view: the screen viewer, its manual
 #                             page and desktop file
+#   xaquorvs-source-mqtt      component source-mqtt: the channel source plugin
+#                             of mqtt:// and mqtts:// (libmosquitto)
+#   xaquorvs-source-modbus    component source-modbus: the channel source
+#                             plugin of modbus+tcp:// and modbus+rtu://
 #
 # Dependencies on other packages come from dpkg-shlibdeps; those between
 # these packages are exact versions.
@@ -137,6 +141,32 @@ if(TARGET xaquorvs_view)
     if(indicator_type STREQUAL "SHARED_LIBRARY")
         set(CPACK_COMPONENT_VIEW_DEPENDS library quick)
     endif()
+endif()
+
+# The channel source plugins link Qt and their protocol library only, so they
+# need no package of this project; the development package suggests them.
+set(source_suggests "")
+if(TARGET xaquorvs_source_mqtt)
+    list(APPEND CPACK_COMPONENTS_ALL source-mqtt)
+    set(CPACK_DEBIAN_SOURCE-MQTT_PACKAGE_NAME xaquorvs-source-mqtt)
+    set(CPACK_DEBIAN_SOURCE-MQTT_PACKAGE_SECTION libs)
+    string(CONCAT CPACK_DEBIAN_SOURCE-MQTT_DESCRIPTION "${summary} - MQTT channels\n${about}\n.\n"
+        "This package has the channel source plugin of the addresses mqtt://\n"
+        "and mqtts://: the latest value of a topic of an MQTT broker.")
+    list(APPEND source_suggests xaquorvs-source-mqtt)
+endif()
+if(TARGET xaquorvs_source_modbus)
+    list(APPEND CPACK_COMPONENTS_ALL source-modbus)
+    set(CPACK_DEBIAN_SOURCE-MODBUS_PACKAGE_NAME xaquorvs-source-modbus)
+    set(CPACK_DEBIAN_SOURCE-MODBUS_PACKAGE_SECTION libs)
+    string(CONCAT CPACK_DEBIAN_SOURCE-MODBUS_DESCRIPTION "${summary} - Modbus channels\n${about}\n.\n"
+        "This package has the channel source plugin of the addresses\n"
+        "modbus+tcp:// and modbus+rtu://: registers and bits of a Modbus server,\n"
+        "polled over TCP or a serial line.")
+    list(APPEND source_suggests xaquorvs-source-modbus)
+endif()
+if(source_suggests)
+    list(JOIN source_suggests ", " CPACK_DEBIAN_DEVELOPMENT_PACKAGE_SUGGESTS)
 endif()
 
 # Each package carries the licence as its copyright file and a changelog, in

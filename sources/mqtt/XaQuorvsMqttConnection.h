@@ -1,0 +1,83 @@
+// SPDX-License-Identifier: MIT
+// One client connection to a broker, shared by every channel of the same
+// broker, user and TLS setting: a libmosquitto client with its own network
+// thread, which subscribes the channels' topics and writes their sinks.
+#pragma once
+
+#include "XaQuorvsMqttAddress.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+struct mosquitto;
+struct mosquitto_message;
+class XaQuorvsChannelSink;
+
+class XaQuorvsMqttConnection : public std::enable_shared_from_this<XaQuorvsMqttConnection>
+{
+public:
+    // One open channel: its sink, written under its own mutex while alive.
+    struct Channel
+    {
+        Channel(XaQuorvsChannelSink *sink, const XaQuorvsMqttAddress &address)
+            : sink(sink), address(address)
+        {}
+        // Recursive: a sink call may release the channel and so end the
+        // channel's subscription on the same thread.
+        std::recursive_mutex mutex;
+        bool alive = true;
+        bool errorShown = false;
+        XaQuorvsChannelSink *const sink;
+        const XaQuorvsMqttAddress address;
+    };
+
+    // The connection for address's broker, user and TLS setting: the one
+    // open already or a new one. Null with *error set where the client cannot
+    // be made (credentials, TLS files, an unknown host).
+    static std::shared_ptr<XaQuorvsMqttConnection> get(const XaQuorvsMqttAddress &address,
+                                                       QString *error);
+
+    explicit XaQuorvsMqttConnection(const XaQuorvsMqttAddress &address);
+    ~XaQuorvsMqttConnection();
+
+    // Subscribes channel's topic where no other channel has it, and gives
+    // the channel the connection's state and the topic's latest message.
+    void add(const std::shared_ptr<Channel> &channel);
+    // Ends channel's sink calls (waiting for one in progress on another
+    // thread) and unsubscribes its topic where it was the last.
+    void remove(const std::shared_ptr<Channel> &channel);
+
+private:
+    struct Topic
+    {
+        std::vector<std::shared_ptr<Channel>> channels;
+        int qos = -1;
+        bool hasLatest = false;
+        QByteArray latest;
+    };
+
+    bool start(const QString &password, QString *error);
+    std::vector<std::shared_ptr<Channel>> allChannels();
+    static void showState(Channel &channel, bool connected, const QString &error);
+    static void showMessage(Channel &channel, const QByteArray &payload);
+
+    static void onConnect(mosquitto *client, void *self, int code);
+    static void onDisconnect(mosquitto *client, void *self, int code);
+    static void onMessage(mosquitto *client, void *self, const mosquitto_message *message);
+    static void onLog(mosquitto *client, void *self, int level, const char *text);
+
+    const XaQuorvsMqttAddress address;
+    mosquitto *client = nullptr;
+    bool threadStarted = false;
+
+    std::mutex mutex;
+    std::map<QString, Topic> topics;
+    bool connected = false;
+    QString error;
+    QString tlsError;
+};
