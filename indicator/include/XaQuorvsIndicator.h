@@ -120,14 +120,14 @@ class XAQUORVS_EXPORT XaQuorvsIndicator : public QWidget
 
 public:
     /// The 3D frame around the picture.
-    enum FrameStyle {
+    enum FrameStyle : int {
         NoFrame = int(XaQuorvs::FrameStyle::None),    ///< No frame.
         Raised = int(XaQuorvs::FrameStyle::Raised),   ///< White top-left, black bottom-right.
         Sunken = int(XaQuorvs::FrameStyle::Sunken)    ///< Black top-left, white bottom-right.
     };
     Q_ENUM(FrameStyle)
     /// The radix of the integer displays.
-    enum Radix {
+    enum Radix : int {
         Decimal = int(XaQuorvs::Radix::Decimal),   ///< "dec : 255"
         Hexadecimal = int(
             XaQuorvs::Radix::Hexadecimal),   ///< "hex : FF", as many figures as the kind's width
@@ -138,7 +138,7 @@ public:
     /// How setValue(qint64) shows an integer: plain decimal text, one of the
     /// range-tested integer types, or the floating-point display. A value
     /// outside the type's range shows "out range".
-    enum Kind {
+    enum Kind : int {
         Text = int(XaQuorvs::Kind::Text),           ///< Plain decimal text, without a radix.
         Byte = int(XaQuorvs::Kind::Byte),           ///< 8 bits unsigned, 0 to 255.
         Word = int(XaQuorvs::Kind::Word),           ///< 16 bits unsigned, 0 to 65535.
@@ -155,7 +155,7 @@ public:
     /// engineering form with an SI prefix from p to T joined to the unit
     /// suffix ("dec : 12.5 mV"), beyond them with the exponent. Each is the
     /// exact value rounded once, to nearest with ties to even.
-    enum Notation {
+    enum Notation : int {
         General = int(
             XaQuorvs::Notation::General),   ///< Up to 15 significant figures, fixed or scientific.
         Fixed = int(XaQuorvs::Notation::Fixed),   ///< decimals figures after the decimal separator.
