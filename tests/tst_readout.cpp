@@ -460,18 +460,24 @@ void ReadoutTest::staleAfterSilenceOnly()
     QCOMPARE(f.face.count(Change::StaleTimeout), 1);
     f.face.forget();
 
-    QElapsedTimer feed;
-    feed.start();
-    QElapsedTimer gap;
-    gap.start();
-    qint64 longestGap = 0;
-    while (feed.elapsed() < 3 * Timeout) {
-        longestGap = qMax(longestGap, gap.restart());
-        f.readout.give(Value::ofInteger(feed.elapsed() % 2));
-        QTest::qWait(10);
+    // A feed that the machine paused for the timeout proves nothing (the
+    // value may rightly go stale): it is fed again, a few times at most.
+    qint64 longestGap = Timeout;
+    for (int attempt = 0; attempt < 5 && longestGap >= Timeout; ++attempt) {
+        f.readout.give(Value::ofInteger(0));   // ends what a paused feed left stale
+        f.face.forget();
+        QElapsedTimer feed;
+        feed.start();
+        QElapsedTimer gap;
+        gap.start();
+        longestGap = 0;
+        while (feed.elapsed() < 3 * Timeout) {
+            longestGap = qMax(longestGap, gap.restart());
+            f.readout.give(Value::ofInteger(feed.elapsed() % 2));
+            QTest::qWait(10);
+        }
     }
-    if (longestGap >= Timeout)
-        QSKIP("The machine paused the feed for longer than the stale timeout");
+    QVERIFY2(longestGap < Timeout, "every feed was paused for longer than the stale timeout");
     QVERIFY(!f.readout.isStale());
     QCOMPARE(f.face.count(Change::Stale), 0);
     QCOMPARE(f.face.count(Change::States), 0);
