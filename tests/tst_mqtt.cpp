@@ -2,7 +2,7 @@
 // The MQTT source plugin against a real broker (mosquitto) that each test
 // starts on a free port of 127.0.0.1 with a configuration it writes: values
 // and their types, JSON pointers, texts, retained messages, bad payloads,
-// the broker going away and coming back, passwords and TLS.
+// the broker going away and coming back, a silent broker, passwords and TLS.
 #include <QCoreApplication>
 #include <QFile>
 #include <QTemporaryDir>
@@ -10,6 +10,8 @@
 
 #include "sourceservers.h"
 
+#include <csignal>
+#include <sys/types.h>
 #include <unistd.h>
 
 using namespace SourceServers;
@@ -30,6 +32,7 @@ private slots:
     void badPayloads();
     void retainedAndShared();
     void brokerRestart();
+    void silentBroker();
     void passwords_data();
     void passwords();
     void tls_data();
@@ -345,6 +348,29 @@ void TestMqtt::brokerRestart()
     QTest::qWait(200);
     publish(port, QStringLiteral("r/2"), "2");
     QTRY_COMPARE(shown(two->value()), QStringLiteral("i:2"));
+}
+
+// A broker that stops answering (stopped, its connections still open) shows
+// as disconnected within one and a half of the keepalive, here its least (5 s),
+// and live again once it answers.
+void TestMqtt::silentBroker()
+{
+    const quint16 port = startBroker("allow_anonymous true\n");
+    QVERIFY(port);
+    const std::shared_ptr<XaQuorvsChannel> channel = XaQuorvsChannel::open(
+        QStringLiteral("mqtt://127.0.0.1:%1/quiet/value?keepalive=5").arg(port));
+    QTRY_VERIFY(channel->isConnected());
+    QElapsedTimer timer;
+    timer.start();
+    QCOMPARE(::kill(pid_t(broker->processId()), SIGSTOP), 0);
+    // The network thread looks at least once a second.
+    QTRY_VERIFY_WITH_TIMEOUT(!channel->isConnected(), 9000);
+    QVERIFY2(timer.elapsed() >= 5000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(::kill(pid_t(broker->processId()), SIGCONT), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(channel->isConnected(), 15000);
+    QTest::qWait(200);
+    publish(port, QStringLiteral("quiet/value"), "5");
+    QTRY_COMPARE(shown(channel->value()), QStringLiteral("i:5"));
 }
 
 void TestMqtt::passwords_data()

@@ -8,13 +8,14 @@
 
 #include <QFile>
 
-#include <thread>
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 
 namespace {
-
-// The connection whose callback runs on this thread, if any: its last
-// release there must not wait for its own thread.
-thread_local const XaQuorvsMqttConnection *callbackOf = nullptr;
 
 struct Registry
 {
@@ -37,13 +38,13 @@ XaQuorvsMqttReading read(const XaQuorvsMqttAddress &address, const QByteArray &p
     return XaQuorvsMqttPayload::parseNumber(payload);
 }
 
-// libmosquitto pings after keepalive seconds of silence and gives up one
-// keepalive later: three quarters of the asked keepalive end a silent
-// connection within one and a half (libmosquitto's minimum is 5 seconds).
-int clientKeepalive(int keepalive)
-{
-    return std::max(5, keepalive * 3 / 4);
-}
+// libmosquitto's own keepalive: it pings after that many seconds of silence
+// and gives up one more later. The network thread ends a connection that
+// has received nothing for one and a half of the asked keepalive itself, so
+// the client's may be as long as the asked one (libmosquitto's minimum is
+// 5 seconds, as the address's is).
+constexpr std::chrono::milliseconds firstRetry{500};
+constexpr std::chrono::milliseconds lastRetry{10000};
 
 }   // namespace
 
@@ -74,12 +75,30 @@ XaQuorvsMqttConnection::get(const XaQuorvsMqttAddress &address, QString *error)
     return connection;
 }
 
+// What the network thread shares with the connection: it outlives a
+// connection released inside one of its own callbacks, on that thread.
+struct XaQuorvsMqttConnection::Control
+{
+    ~Control()
+    {
+        if (wakeFd >= 0)
+            ::close(wakeFd);
+    }
+    std::atomic<bool> stop{false};
+    int wakeFd = -1;
+};
+
 XaQuorvsMqttConnection::XaQuorvsMqttConnection(const XaQuorvsMqttAddress &address)
-    : address(address)
+    : address(address), control(std::make_shared<Control>())
 {}
 
 bool XaQuorvsMqttConnection::start(const QString &password, QString *error)
 {
+    control->wakeFd = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+    if (control->wakeFd < 0) {
+        *error = QStringLiteral("cannot make an MQTT client");
+        return false;
+    }
     client = mosquitto_new(nullptr, true, this);
     if (!client) {
         *error = QStringLiteral("cannot make an MQTT client");
@@ -118,51 +137,186 @@ bool XaQuorvsMqttConnection::start(const QString &password, QString *error)
             return false;
         }
     }
-    // Whole seconds in libmosquitto: 1 s, then growing to 10 s.
-    mosquitto_reconnect_delay_set(client, 1, 10, true);
     const QByteArray host = address.host.toUtf8();
     const int code = mosquitto_connect_async(client, host.constData(), address.port,
-                                             clientKeepalive(address.keepalive));
+                                             address.keepalive);
     if (code == MOSQ_ERR_EAI) {
         *error = QStringLiteral("unknown host %1").arg(address.host);
         return false;
     }
-    // A refused first connection is retried by the network thread; a failed
-    // TLS handshake has set the error already.
+    // A refused first connection is tried again by the network thread; a
+    // failed TLS handshake has set the error already.
     if (code != MOSQ_ERR_SUCCESS && code != MOSQ_ERR_ERRNO && code != MOSQ_ERR_TLS) {
         *error = QString::fromUtf8(mosquitto_strerror(code));
         return false;
     }
-    if (mosquitto_loop_start(client) != MOSQ_ERR_SUCCESS) {
-        *error = QStringLiteral("cannot start the MQTT network thread");
-        return false;
-    }
-    threadStarted = true;
+    thread = std::thread(&XaQuorvsMqttConnection::run, client, control, this,
+                         std::chrono::milliseconds(address.keepalive * 1500));
     return true;
 }
 
 XaQuorvsMqttConnection::~XaQuorvsMqttConnection()
 {
-    if (!client)
-        return;
-    mosquitto *const ending = client;
-    if (!threadStarted) {
-        mosquitto_destroy(ending);
+    if (!thread.joinable()) {
+        if (client)
+            mosquitto_destroy(client);
         return;
     }
-    mosquitto_disconnect(ending);
-    if (callbackOf == this) {
-        // Released inside one of its own callbacks: the network thread ends
-        // after it returns, so another thread waits for it.
-        mosquitto_user_data_set(ending, nullptr);
-        std::thread([ending] {
-            mosquitto_loop_stop(ending, false);
-            mosquitto_destroy(ending);
-        }).detach();
+    control->stop = true;
+    if (thread.get_id() == std::this_thread::get_id()) {
+        // Released inside one of its own callbacks: the thread sees the stop
+        // once the callback returns, and ends the client itself.
+        mosquitto_user_data_set(client, nullptr);
+        thread.detach();
         return;
     }
-    mosquitto_loop_stop(ending, false);
-    mosquitto_destroy(ending);
+    wake();
+    thread.join();
+}
+
+void XaQuorvsMqttConnection::run(mosquitto *client, std::shared_ptr<Control> control,
+                                 XaQuorvsMqttConnection *self, std::chrono::milliseconds silence)
+{
+    using Clock = std::chrono::steady_clock;
+    std::chrono::milliseconds retry = firstRetry;
+    Clock::time_point nextAttempt = Clock::now() + retry;
+    Clock::time_point lastIn = Clock::now();
+    bool wasOpen = mosquitto_socket(client) >= 0;
+    // After a callback, self may be gone: control's flag says so.
+    const auto stopped = [&control] { return control->stop.load(); };
+    while (!stopped()) {
+        Clock::time_point now = Clock::now();
+        int socket = mosquitto_socket(client);
+        if (socket < 0 && now >= nextAttempt) {
+            mosquitto_reconnect_async(client);
+            if (stopped())
+                break;
+            socket = mosquitto_socket(client);
+            // A connection accepted resets the wait in onConnect's turn below.
+            nextAttempt = now + retry;
+            retry = std::min(retry * 2, lastRetry);
+            lastIn = now;
+        }
+        if (socket >= 0 && !wasOpen)
+            lastIn = now;
+        wasOpen = socket >= 0;
+
+        pollfd fds[2] = {{control->wakeFd, POLLIN, 0}, {socket, 0, 0}};
+        if (socket >= 0)
+            fds[1].events = short(POLLIN | (mosquitto_want_write(client) ? POLLOUT : 0));
+        std::chrono::milliseconds wait(1000);
+        if (socket < 0)
+            wait = std::min(wait, std::chrono::duration_cast<std::chrono::milliseconds>(
+                                      nextAttempt - now + std::chrono::milliseconds(1)));
+        const int ready = ::poll(fds, socket >= 0 ? 2 : 1, int(std::max<qint64>(0, wait.count())));
+        if (ready < 0 && errno != EINTR)
+            break;
+        if (fds[0].revents & POLLIN) {
+            quint64 count = 0;
+            [[maybe_unused]] const ssize_t read = ::read(control->wakeFd, &count, sizeof count);
+        }
+        if (stopped())
+            break;
+        now = Clock::now();
+        if (socket >= 0 && fds[1].revents) {
+            if (fds[1].revents & POLLIN)
+                lastIn = now;
+            // Reading also carries a TLS handshake on, which may wait for the
+            // socket to take data.
+            mosquitto_loop_read(client, 1);
+            if (stopped())
+                break;
+            if (mosquitto_socket(client) >= 0 && (fds[1].revents & POLLOUT))
+                mosquitto_loop_write(client, 1);
+            if (stopped())
+                break;
+        }
+        if (mosquitto_socket(client) >= 0) {
+            mosquitto_loop_misc(client);
+            if (stopped())
+                break;
+        }
+        bool accepted = false;
+        {
+            const std::lock_guard<std::mutex> lock(self->mutex);
+            accepted = self->connected;
+        }
+        if (accepted)
+            retry = firstRetry;
+        if (mosquitto_socket(client) >= 0 && now - lastIn > silence) {
+            // A broker silent for longer than its keepalive allows: ended
+            // here, and tried again at once.
+            mosquitto_disconnect(client);
+            if (stopped())
+                break;
+            self->lost(QString());
+            nextAttempt = now;
+            continue;
+        }
+        if (mosquitto_socket(client) < 0 && accepted) {
+            // Closed without a callback (a failed write, say).
+            self->lost(QString());
+            nextAttempt = now + retry;
+        }
+        if (!stopped() && accepted)
+            self->subscribe();
+    }
+    mosquitto_user_data_set(client, nullptr);
+    mosquitto_disconnect(client);
+    mosquitto_destroy(client);
+}
+
+void XaQuorvsMqttConnection::wake()
+{
+    const quint64 one = 1;
+    [[maybe_unused]] const ssize_t written = ::write(control->wakeFd, &one, sizeof one);
+}
+
+void XaQuorvsMqttConnection::subscribe()
+{
+    std::vector<std::pair<QByteArray, int>> add;
+    std::vector<QByteArray> drop;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        for (const auto &[name, topic] : topics) {
+            const auto found = subscribed.find(name);
+            if (found == subscribed.end() || found->second < topic.qos) {
+                add.emplace_back(name.toUtf8(), topic.qos);
+                subscribed[name] = topic.qos;
+            }
+        }
+        for (auto it = subscribed.begin(); it != subscribed.end();) {
+            if (topics.count(it->first) == 0) {
+                drop.push_back(it->first.toUtf8());
+                it = subscribed.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (const auto &[name, qos] : add)
+        mosquitto_subscribe(client, nullptr, name.constData(), qos);
+    for (const QByteArray &name : drop)
+        mosquitto_unsubscribe(client, nullptr, name.constData());
+}
+
+void XaQuorvsMqttConnection::lost(const QString &why)
+{
+    std::vector<std::shared_ptr<Channel>> channels;
+    QString stateError;
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        if (!connected && why.isEmpty())
+            return;
+        connected = false;
+        subscribed.clear();
+        if (!why.isEmpty())
+            error = why;
+        stateError = error;
+        channels = allChannels();
+    }
+    for (const auto &channel : channels)
+        showState(*channel, false, stateError);
 }
 
 void XaQuorvsMqttConnection::add(const std::shared_ptr<Channel> &channel)
@@ -175,18 +329,13 @@ void XaQuorvsMqttConnection::add(const std::shared_ptr<Channel> &channel)
         const std::lock_guard<std::mutex> lock(mutex);
         Topic &topic = topics[channel->address.topic];
         topic.channels.push_back(channel);
-        if (channel->address.qos > topic.qos) {
-            topic.qos = channel->address.qos;
-            if (connected) {
-                const QByteArray name = channel->address.topic.toUtf8();
-                mosquitto_subscribe(client, nullptr, name.constData(), topic.qos);
-            }
-        }
+        topic.qos = std::max(topic.qos, channel->address.qos);
         isConnected = connected;
         stateError = error;
         hasLatest = topic.hasLatest;
         latest = topic.latest;
     }
+    wake();
     showState(*channel, isConnected, stateError);
     if (hasLatest)
         showMessage(*channel, latest);
@@ -198,19 +347,18 @@ void XaQuorvsMqttConnection::remove(const std::shared_ptr<Channel> &channel)
         const std::lock_guard<std::recursive_mutex> lock(channel->mutex);
         channel->alive = false;
     }
-    const std::lock_guard<std::mutex> lock(mutex);
-    const auto found = topics.find(channel->address.topic);
-    if (found == topics.end())
-        return;
-    auto &channels = found->second.channels;
-    channels.erase(std::remove(channels.begin(), channels.end(), channel), channels.end());
-    if (channels.empty()) {
-        if (connected) {
-            const QByteArray name = found->first.toUtf8();
-            mosquitto_unsubscribe(client, nullptr, name.constData());
-        }
+    {
+        const std::lock_guard<std::mutex> lock(mutex);
+        const auto found = topics.find(channel->address.topic);
+        if (found == topics.end())
+            return;
+        auto &channels = found->second.channels;
+        channels.erase(std::remove(channels.begin(), channels.end(), channel), channels.end());
+        if (!channels.empty())
+            return;
         topics.erase(found);
     }
+    wake();
 }
 
 std::vector<std::shared_ptr<XaQuorvsMqttConnection::Channel>> XaQuorvsMqttConnection::allChannels()
@@ -277,20 +425,16 @@ void XaQuorvsMqttConnection::onConnect(mosquitto *, void *self, int code)
         static_cast<XaQuorvsMqttConnection *>(self)->weak_from_this().lock();
     if (!connection)
         return;
-    callbackOf = connection.get();
     std::vector<std::shared_ptr<Channel>> channels;
     QString stateError;
     bool isConnected = false;
     {
         const std::lock_guard<std::mutex> lock(connection->mutex);
         connection->tlsError.clear();
+        connection->subscribed.clear();
         if (code == 0) {
             connection->connected = true;
             connection->error.clear();
-            for (const auto &[name, topic] : connection->topics) {
-                const QByteArray bytes = name.toUtf8();
-                mosquitto_subscribe(connection->client, nullptr, bytes.constData(), topic.qos);
-            }
         } else {
             connection->connected = false;
             connection->error = QStringLiteral("the broker refused the connection: %1") .arg(
@@ -300,9 +444,10 @@ void XaQuorvsMqttConnection::onConnect(mosquitto *, void *self, int code)
         stateError = connection->error;
         channels = connection->allChannels();
     }
+    if (isConnected)
+        connection->subscribe();
     for (const auto &channel : channels)
         showState(*channel, isConnected, stateError);
-    callbackOf = nullptr;
 }
 
 void XaQuorvsMqttConnection::onDisconnect(mosquitto *, void *self, int code)
@@ -313,12 +458,12 @@ void XaQuorvsMqttConnection::onDisconnect(mosquitto *, void *self, int code)
         static_cast<XaQuorvsMqttConnection *>(self)->weak_from_this().lock();
     if (!connection)
         return;
-    callbackOf = connection.get();
     std::vector<std::shared_ptr<Channel>> channels;
     QString stateError;
     {
         const std::lock_guard<std::mutex> lock(connection->mutex);
         connection->connected = false;
+        connection->subscribed.clear();
         // A refusal stays shown until a connection is accepted; a failed TLS
         // handshake shows OpenSSL's reason.
         if (!connection->tlsError.isEmpty())
@@ -328,7 +473,6 @@ void XaQuorvsMqttConnection::onDisconnect(mosquitto *, void *self, int code)
     }
     for (const auto &channel : channels)
         showState(*channel, false, stateError);
-    callbackOf = nullptr;
 }
 
 void XaQuorvsMqttConnection::onMessage(mosquitto *, void *self, const mosquitto_message *message)
@@ -339,7 +483,6 @@ void XaQuorvsMqttConnection::onMessage(mosquitto *, void *self, const mosquitto_
         static_cast<XaQuorvsMqttConnection *>(self)->weak_from_this().lock();
     if (!connection)
         return;
-    callbackOf = connection.get();
     const QString name = QString::fromUtf8(message->topic);
     const QByteArray payload(static_cast<const char *>(message->payload),
                              message->payload ? message->payloadlen : 0);
@@ -355,7 +498,6 @@ void XaQuorvsMqttConnection::onMessage(mosquitto *, void *self, const mosquitto_
     }
     for (const auto &channel : channels)
         showMessage(*channel, payload);
-    callbackOf = nullptr;
 }
 
 void XaQuorvsMqttConnection::onLog(mosquitto *, void *self, int level, const char *text)
@@ -393,9 +535,6 @@ void XaQuorvsMqttConnection::onLog(mosquitto *, void *self, int level, const cha
         stateError = connection->error;
         channels = connection->allChannels();
     }
-    const XaQuorvsMqttConnection *outer = callbackOf;
-    callbackOf = connection.get();
     for (const auto &channel : channels)
         showState(*channel, false, stateError);
-    callbackOf = outer;
 }

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: MIT
 // One client connection to a broker, shared by every channel of the same
-// broker, user and TLS setting: a libmosquitto client with its own network
-// thread, which subscribes the channels' topics and writes their sinks.
+// broker, user and TLS setting: a libmosquitto client driven by a network
+// thread of this class's (poll(), not libmosquitto's select() loop, so any
+// descriptor number serves), which connects, reconnects with backoff,
+// subscribes the channels' topics and writes their sinks. Every libmosquitto
+// call after start() is made on that thread.
 #pragma once
 
 #include "XaQuorvsMqttAddress.h"
@@ -9,9 +12,11 @@
 #include <QByteArray>
 #include <QString>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <mutex>
+#include <thread>
 #include <vector>
 
 struct mosquitto;
@@ -61,7 +66,19 @@ private:
         QByteArray latest;
     };
 
+    struct Control;
+
     bool start(const QString &password, QString *error);
+    // The network thread's loop; ends once control's stop flag is set.
+    static void run(mosquitto *client, std::shared_ptr<Control> control,
+                    XaQuorvsMqttConnection *self, std::chrono::milliseconds silence);
+    // Wakes the network thread to subscribe and unsubscribe topics.
+    void wake();
+    // Brings the broker's subscriptions in line with the channels' topics
+    // (network thread).
+    void subscribe();
+    // The connection ended on this side: shows it on every channel.
+    void lost(const QString &why);
     std::vector<std::shared_ptr<Channel>> allChannels();
     static void showState(Channel &channel, bool connected, const QString &error);
     static void showMessage(Channel &channel, const QByteArray &payload);
@@ -73,10 +90,14 @@ private:
 
     const XaQuorvsMqttAddress address;
     mosquitto *client = nullptr;
-    bool threadStarted = false;
+    std::shared_ptr<Control> control;
+    std::thread thread;
 
     std::mutex mutex;
     std::map<QString, Topic> topics;
+    // Topics subscribed on the current connection, with their QoS (network
+    // thread).
+    std::map<QString, int> subscribed;
     bool connected = false;
     QString error;
     QString tlsError;
