@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: MIT
 """A Modbus server for the Modbus source tests, on pymodbus.
 
-modbus_server.py tcp PORT COUNTFILE
+modbus_server.py tcp PORT COUNTFILE [clock]
 modbus_server.py rtu DEVICE COUNTFILE   (19200 baud, 8 data bits, no parity,
                                           1 stop bit: a pseudo-terminal takes
                                           no parity)
@@ -13,10 +13,13 @@ exception "illegal data address". Registers 0 to 1999 hold their own address;
 from 3000 on there are fixed patterns for the types and word orders (see
 PATTERNS). Coil and discrete input N is on when N is a multiple of 3.
 Every read request is counted; the count is written to COUNTFILE ten times a
-second.
+second. With "clock" (for the benchmark bench/source_scene.sh), registers 0
+to 1999 hold instead the system's monotonic clock when they are read, in
+tenths of a millisecond modulo 65536.
 """
 import asyncio
 import sys
+import time
 
 from pymodbus.datastore import (
     ModbusSequentialDataBlock,
@@ -48,11 +51,20 @@ class CountedBlock(ModbusSequentialDataBlock):
         return super().getValues(address, count)
 
 
-def registers():
+class ClockBlock(CountedBlock):
+    """Registers 0 to 1999 read as the monotonic clock (0.1 ms, modulo 65536)."""
+
+    def getValues(self, address, count=1):
+        values = super().getValues(address, count)
+        now = int(time.monotonic() * 10000) % 65536
+        return [now if address + i < 2000 else value for i, value in enumerate(values)]
+
+
+def registers(clock=False):
     values = [address if address < 2000 else 0 for address in range(REGISTERS)]
     for start, words in PATTERNS.items():
         values[start:start + len(words)] = words
-    return CountedBlock(0, values)
+    return (ClockBlock if clock else CountedBlock)(0, values)
 
 
 def bits():
@@ -71,7 +83,8 @@ async def write_count(path):
 
 async def main():
     kind, where, count_file = sys.argv[1:4]
-    store = ModbusSlaveContext(di=bits(), co=bits(), hr=registers(), ir=registers(),
+    clock = sys.argv[4:5] == ["clock"]
+    store = ModbusSlaveContext(di=bits(), co=bits(), hr=registers(clock), ir=registers(clock),
                                zero_mode=True)
     context = ModbusServerContext(slaves=store, single=True)
     asyncio.ensure_future(write_count(count_file))

@@ -189,7 +189,12 @@ XaQuorvsViewCommand parseCommandLine(const QStringList &arguments)
         if (!addMacros(value, &options.macros, &error))
             return fail(error);
     }
-    options.title = parser.value(titleOption);
+    // The title names the device as the screen's texts do: its macros are
+    // substituted too.
+    QString titleError;
+    if (!substituteMacros(parser.value(titleOption), options.macros, MacroQuoting::None,
+                          QStringLiteral("--title"), &options.title, &titleError))
+        return fail(titleError);
     options.fullscreen = parser.isSet(fullscreenOption);
 
     const QStringList positional = parser.positionalArguments();

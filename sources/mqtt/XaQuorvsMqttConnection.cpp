@@ -45,6 +45,7 @@ XaQuorvsMqttReading read(const XaQuorvsMqttAddress &address, const QByteArray &p
 // 5 seconds, as the address's is).
 constexpr std::chrono::milliseconds firstRetry{500};
 constexpr std::chrono::milliseconds lastRetry{10000};
+constexpr int maxMessagesPerWake = 1000;
 
 }   // namespace
 
@@ -211,9 +212,11 @@ void XaQuorvsMqttConnection::run(mosquitto *client, std::shared_ptr<Control> con
         const int ready = ::poll(fds, socket >= 0 ? 2 : 1, int(std::max<qint64>(0, wait.count())));
         if (ready < 0 && errno != EINTR)
             break;
+        // A wake asks for the subscriptions to be brought in line.
+        bool woken = false;
         if (fds[0].revents & POLLIN) {
             quint64 count = 0;
-            [[maybe_unused]] const ssize_t read = ::read(control->wakeFd, &count, sizeof count);
+            woken = ::read(control->wakeFd, &count, sizeof count) > 0;
         }
         if (stopped())
             break;
@@ -222,8 +225,16 @@ void XaQuorvsMqttConnection::run(mosquitto *client, std::shared_ptr<Control> con
             if (fds[1].revents & POLLIN)
                 lastIn = now;
             // Reading also carries a TLS handshake on, which may wait for the
-            // socket to take data.
-            mosquitto_loop_read(client, 1);
+            // socket to take data. libmosquitto reads one message a call:
+            // the messages waiting are read until the socket has no more (a
+            // bounded number, so that the keepalive and a stop are served).
+            for (int i = 0; i < maxMessagesPerWake; ++i) {
+                errno = 0;
+                const int code = mosquitto_loop_read(client, 1);
+                if (stopped() || code != MOSQ_ERR_SUCCESS || errno == EAGAIN || errno == EWOULDBLOCK
+                    || mosquitto_socket(client) < 0)
+                    break;
+            }
             if (stopped())
                 break;
             if (mosquitto_socket(client) >= 0 && (fds[1].revents & POLLOUT))
@@ -258,7 +269,7 @@ void XaQuorvsMqttConnection::run(mosquitto *client, std::shared_ptr<Control> con
             self->lost(QString());
             nextAttempt = now + retry;
         }
-        if (!stopped() && accepted)
+        if (!stopped() && accepted && woken)
             self->subscribe();
     }
     mosquitto_user_data_set(client, nullptr);

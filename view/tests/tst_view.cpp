@@ -103,6 +103,8 @@ private slots:
     void qmlScreen();
     void secretsStayHidden();
     void exampleShowsEveryState();
+    void windowOptions_data();
+    void windowOptions();
 
 private:
     QString path(const QString &name) const { return m_dir.filePath(name); }
@@ -153,6 +155,9 @@ void tst_view::commandLine_data()
                                << QStringList{"broken.qml:4:", "noSuchProperty"};
     QTest::newRow("macro missing")
         << QStringList{path("macro.ui")} << 2 << QStringList{"macro.ui:8:", "${DEVICE}"};
+    QTest::newRow("macro missing in the title")
+        << QStringList{"--title", "Pump ${PUMP}", path("good.ui")} << 2
+        << QStringList{"--title", "${PUMP}"};
     QTest::newRow("malformed macro")
         << QStringList{"-m", "DEVICE", path("macro.ui")} << 2 << QStringList{"NAME=VALUE"};
     QTest::newRow("screen and more")
@@ -422,4 +427,41 @@ void tst_view::exampleShowsEveryState()
 }
 
 QTEST_MAIN(tst_view)
+// --title and --fullscreen, read from the command line, on the window shown.
+void tst_view::windowOptions_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<bool>("fullscreen");
+    QTest::newRow("file") << QStringList{"good.ui"} << "good.ui - xaquorvs-view" << false;
+    QTest::newRow("title, full screen")
+        << QStringList{"--title", "Pump ${PUMP}", "-m", "PUMP=3", "--fullscreen", "good.ui"}
+        << "Pump 3 - xaquorvs-view" << true;
+    QTest::newRow("addresses") << QStringList{"local://tst/w"} << "Readouts - xaquorvs-view"
+                               << false;
+}
+
+void tst_view::windowOptions()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, title);
+    QFETCH(bool, fullscreen);
+    for (QString &argument : arguments) {
+        if (argument.endsWith(QLatin1String(".ui")))
+            argument = path(argument);
+    }
+    const XaQuorvsViewCommand command = XaQuorvsView::parseCommandLine(QStringList{"xaquorvs-view"}
+                                                                       + arguments);
+    QCOMPARE(command.action, XaQuorvsViewCommand::Show);
+    XaQuorvsViewer viewer;
+    QString error;
+    QVERIFY2(viewer.open(command.options, &error), qPrintable(error));
+    viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    QCOMPARE(viewer.windowTitle(), title);
+    QCOMPARE(viewer.isFullScreen(), fullscreen);
+    if (fullscreen)
+        QTRY_COMPARE(viewer.geometry(), viewer.screen()->geometry());
+}
+
 #include "tst_view.moc"
