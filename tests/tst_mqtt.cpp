@@ -177,6 +177,13 @@ void TestMqtt::values_data()
     QTest::newRow("json escaped") << "?json=/a~1b/c~0d" << QByteArray("{\"a/b\":{\"c~d\":3}}")
                                   << "i:3";
     QTest::newRow("json whole") << "?json=" << QByteArray("12") << "i:12";
+    // Written with a fraction or an exponent, a whole number stays floating,
+    // as it does without JSON; strings around it are no numbers.
+    QTest::newRow("json fraction")
+        << "?json=/t" << QByteArray("{\"s\":\"a\\\"1.5\",\"t\": 43.0}") << "f:43";
+    QTest::newRow("json exponent") << "?json=/t/0" << QByteArray("{\"t\":[1E2,2.5]}") << "f:100";
+    QTest::newRow("json integer beside fractions")
+        << "?json=/b" << QByteArray("{\"a\":-0.5e-3,\"s\":\"7.0\",\"b\":7}") << "i:7";
     QTest::newRow("json string number") << "?json=/v" << QByteArray("{\"v\":\"0x10\"}") << "i:16";
     QTest::newRow("json text") << "?json=/s&payload=text" << QByteArray("{\"s\":\"open\"}")
                                << "t:open";

@@ -40,6 +40,47 @@ XaQuorvsMqttReading floating(double value, const QByteArray &payload)
     return reading;
 }
 
+// The payload with each number written with a fraction or an exponent
+// (43.0, 1e2) replaced by the string "\u0001": Qt's JSON keeps no difference
+// between 43 and 43.0, which the payload's writer made. Strings stay as
+// they are.
+QByteArray markFractions(const QByteArray &payload)
+{
+    const auto inNumber = [](char c) {
+        return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'e' || c == 'E';
+    };
+    QByteArray out;
+    out.reserve(payload.size());
+    bool inString = false;
+    for (qsizetype i = 0; i < payload.size(); ++i) {
+        const char c = payload.at(i);
+        if (inString) {
+            out += c;
+            if (c == '\\' && i + 1 < payload.size())
+                out += payload.at(++i);
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+            out += c;
+        } else if (c == '-' || (c >= '0' && c <= '9')) {
+            qsizetype end = i;
+            bool fraction = false;
+            for (; end < payload.size() && inNumber(payload.at(end)); ++end)
+                fraction = fraction || payload.at(end) == '.' || payload.at(end) == 'e'
+                           || payload.at(end) == 'E';
+            out += fraction ? QByteArray("\"\\u0001\"") : payload.mid(i, end - i);
+            i = end - 1;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+// Whether the number at pointer was written with a fraction or an exponent.
+bool writtenWithFraction(const QByteArray &payload, const QString &pointer);
+
 // Follows an RFC 6901 pointer; false where it leads to nothing.
 bool follow(QJsonValue *value, const QString &pointer)
 {
@@ -69,6 +110,13 @@ bool follow(QJsonValue *value, const QString &pointer)
         }
     }
     return true;
+}
+
+bool writtenWithFraction(const QByteArray &payload, const QString &pointer)
+{
+    QJsonValue value = QJsonDocument::fromJson('[' + markFractions(payload) + ']').array().at(0);
+    return follow(&value, pointer) && value.isString()
+           && value.toString() == QString(QChar(0x0001));
 }
 
 }   // namespace
@@ -165,7 +213,7 @@ XaQuorvsMqttReading XaQuorvsMqttPayload::parseJson(const QByteArray &payload,
     switch (value.type()) {
     case QJsonValue::Double: {
         const QCborValue number = QCborValue::fromJsonValue(value);
-        if (number.isInteger()) {
+        if (number.isInteger() && !writtenWithFraction(payload, pointer)) {
             reading.kind = XaQuorvsMqttReading::Integer;
             reading.integer = number.toInteger();
             return reading;
