@@ -188,15 +188,22 @@ void XaQuorvsMqttConnection::run(mosquitto *client, std::shared_ptr<Control> con
     while (!stopped()) {
         Clock::time_point now = Clock::now();
         int socket = mosquitto_socket(client);
-        if (socket < 0 && now >= nextAttempt) {
+        // Each attempt that ends without an accepted connection, and each
+        // connection lost, doubles the wait before the next one; an accepted
+        // connection starts it again from the first.
+        const auto backOff = [&] {
+            nextAttempt = now + retry;
+            retry = std::min(retry * 2, lastRetry);
+        };
+        if (socket < 0 && wasOpen) {
+            backOff();
+        } else if (socket < 0 && now >= nextAttempt) {
             mosquitto_reconnect_async(client);
             if (stopped())
                 break;
             socket = mosquitto_socket(client);
-            // A connection accepted resets the wait in onConnect's turn below.
-            nextAttempt = now + retry;
-            retry = std::min(retry * 2, lastRetry);
-            lastIn = now;
+            if (socket < 0)
+                backOff();
         }
         if (socket >= 0 && !wasOpen)
             lastIn = now;
@@ -256,18 +263,16 @@ void XaQuorvsMqttConnection::run(mosquitto *client, std::shared_ptr<Control> con
             retry = firstRetry;
         if (mosquitto_socket(client) >= 0 && now - lastIn > silence) {
             // A broker silent for longer than its keepalive allows: ended
-            // here, and tried again at once.
+            // here, and tried again after the first wait.
             mosquitto_disconnect(client);
             if (stopped())
                 break;
             self->lost(QString());
-            nextAttempt = now;
             continue;
         }
         if (mosquitto_socket(client) < 0 && accepted) {
             // Closed without a callback (a failed write, say).
             self->lost(QString());
-            nextAttempt = now + retry;
         }
         if (!stopped() && accepted && woken)
             self->subscribe();
