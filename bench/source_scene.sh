@@ -49,18 +49,36 @@ options=(--seconds "$seconds" --readouts 1000 --rate 100)
 echo "anchor: local channels" >&2
 "$program" local "${options[@]}" --threads 4 2>/dev/null | grep '^scene=' >>"$work/results"
 
-echo "MQTT" >&2
-port=$(free_port)
-cat >"$work/mosquitto.conf" <<EOF
+start_broker() {
+    port=$(free_port)
+    cat >"$work/mosquitto.conf" <<EOF
 listener $port 127.0.0.1
 allow_anonymous true
 persistence false
 log_type error
 EOF
-[ "$(id -u)" -eq 0 ] && echo "user root" >>"$work/mosquitto.conf"
-mosquitto -c "$work/mosquitto.conf" >"$work/mosquitto.log" 2>&1 &
-servers+=($!)
-await_port "$port"
+    [ "$(id -u)" -eq 0 ] && echo "user root" >>"$work/mosquitto.conf"
+    mosquitto -c "$work/mosquitto.conf" >"$work/mosquitto.log" 2>&1 &
+    servers+=($!)
+    await_port "$port"
+}
+
+# What the broker and the publisher deliver on this machine, to a plain
+# subscriber (mosquitto_sub, libmosquitto's own loop) without a window.
+echo "MQTT reference: mosquitto_sub" >&2
+start_broker
+mosquitto_sub -h 127.0.0.1 -p "$port" -t 'bench/#' >"$work/sub" 2>/dev/null &
+subscriber=$!
+sleep 1
+"$program" publish "$port" "$(/usr/bin/python3 -c 'import time; print(int(time.monotonic() * 1e6))')" \
+    "${options[@]}" >"$work/published"
+kill "$subscriber" 2>/dev/null || true
+wait "$subscriber" 2>/dev/null || true
+echo "scene=mosquitto_sub arrived=$(wc -l <"$work/sub") $(cat "$work/published")" >>"$work/results"
+stop_servers
+
+echo "MQTT" >&2
+start_broker
 mkfifo "$work/scene"
 "$program" mqtt "$port" "${options[@]}" >"$work/scene" 2>/dev/null &
 scene=$!
@@ -93,6 +111,7 @@ for line in open(sys.argv[1]):
 anchor = float(rows["local"]["gui_cpu_s"])
 names = {"local": "anchor: local channels, 4 threads", "mqtt": "MQTT, mosquitto on loopback",
          "modbus": "Modbus TCP, pymodbus, poll=100"}
+sub = rows.get("mosquitto_sub")
 first = rows["local"]
 print(f"{first['readouts']} readouts in a scroll area, {first['rate']} values a second each "
       f"(Modbus: poll=100), {first['seconds']} s each")
@@ -116,6 +135,9 @@ for s in ("local", "mqtt", "modbus"):
           f"| {r['age_worst_ms']} | {arrived} | {behind} | {requests} "
           f"| {r['rss_10s_mb']} → {r['rss_end_mb']} |")
 
+if sub:
+    print(f"| reference: `mosquitto_sub` alone, no window | | | | | | {sub['arrived']} of "
+          f"{sub['published']} | | | |")
 print()
 goals = []
 if "mqtt" in rows:
