@@ -4,18 +4,21 @@
 # scene in a process of its own under a private Xvfb server with a window
 # manager, one after another in the same run:
 #   - the anchor: 1,000 readouts in a scroll area on local:// channels, written
-#     100 times a second each by 4 threads of the scene's process;
+#     RATE times a second each by 4 threads of the scene's process;
+#   - the reference for MQTT: what a plain subscriber (mosquitto_sub) gets
+#     of the publisher's messages through the broker, without a window;
 #   - MQTT: the same readouts on 1,000 topics of a mosquitto broker started
-#     here on a free port of 127.0.0.1, fed 100 messages a second each by a
+#     here on a free port of 127.0.0.1, fed RATE messages a second each by a
 #     publisher process through the broker;
 #   - Modbus: 1,000 readouts on 1,000 holding registers at poll=100 of the
 #     test server (tests/modbus_server.py in its clock mode).
 # Builds the programs in Release in build/bench (as scripts/bench does), then
 # prints a markdown table and the goals.
-# Usage: bench/source_scene.sh [SECONDS]   (default 60)
+# Usage: bench/source_scene.sh [SECONDS [RATE]]   (default 60 s, 100 values a second)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
+rate=${2:-100}
 
 target=source_scene
 . bench/scene_setup.sh
@@ -44,7 +47,7 @@ await_port() {
     exit 1
 }
 
-options=(--seconds "$seconds" --readouts 1000 --rate 100)
+options=(--seconds "$seconds" --readouts 1000 --rate "$rate")
 
 echo "anchor: local channels" >&2
 "$program" local "${options[@]}" --threads 4 2>/dev/null | grep '^scene=' >>"$work/results"
