@@ -13,7 +13,7 @@
 #include <memory>
 #include <vector>
 
-class XaQuorvsChannelModelPrivate
+class XAQUORVS_EXPORT XaQuorvsChannelModelPrivate
 {
 public:
     // One row: the readout that makes its line, states and picture, as the
