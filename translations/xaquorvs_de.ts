@@ -100,4 +100,79 @@
         <translation>getrennt: %1</translation>
     </message>
 </context>
+<context>
+    <name>XaQuorvsReadoutDelegate</name>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Byte (8 bits unsigned)</source>
+        <translation>Byte (8 Bit ohne Vorzeichen)</translation>
+    </message>
+    <message>
+        <source>Word (16 bits unsigned)</source>
+        <translation>Word (16 Bit ohne Vorzeichen)</translation>
+    </message>
+    <message>
+        <source>Long word (32 bits unsigned)</source>
+        <translation>Long Word (32 Bit ohne Vorzeichen)</translation>
+    </message>
+    <message>
+        <source>Integer (32 bits signed)</source>
+        <translation>Integer (32 Bit mit Vorzeichen)</translation>
+    </message>
+    <message>
+        <source>Int64 (64 bits signed)</source>
+        <translation>Int64 (64 Bit mit Vorzeichen)</translation>
+    </message>
+    <message>
+        <source>Floating point</source>
+        <translation>Gleitkomma</translation>
+    </message>
+    <message>
+        <source>Radix</source>
+        <translation>Basis</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>Dezimal</translation>
+    </message>
+    <message>
+        <source>Hexadecimal</source>
+        <translation>Hexadezimal</translation>
+    </message>
+    <message>
+        <source>Bits</source>
+        <translation>Bits</translation>
+    </message>
+    <message>
+        <source>Notation</source>
+        <translation>Schreibweise</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Allgemein</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>Festkomma</translation>
+    </message>
+    <message>
+        <source>Scientific</source>
+        <translation>Wissenschaftlich</translation>
+    </message>
+    <message>
+        <source>Engineering</source>
+        <translation>Technisch</translation>
+    </message>
+    <message>
+        <source>SI prefix</source>
+        <translation>SI-Vorsatz</translation>
+    </message>
+</context>
 </TS>

@@ -101,4 +101,79 @@
         <translation>нет связи: %1</translation>
     </message>
 </context>
+<context>
+    <name>XaQuorvsReadoutDelegate</name>
+    <message>
+        <source>Kind</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Текст</translation>
+    </message>
+    <message>
+        <source>Byte (8 bits unsigned)</source>
+        <translation>Byte (8 бит без знака)</translation>
+    </message>
+    <message>
+        <source>Word (16 bits unsigned)</source>
+        <translation>Word (16 бит без знака)</translation>
+    </message>
+    <message>
+        <source>Long word (32 bits unsigned)</source>
+        <translation>Long Word (32 бита без знака)</translation>
+    </message>
+    <message>
+        <source>Integer (32 bits signed)</source>
+        <translation>Integer (32 бита со знаком)</translation>
+    </message>
+    <message>
+        <source>Int64 (64 bits signed)</source>
+        <translation>Int64 (64 бита со знаком)</translation>
+    </message>
+    <message>
+        <source>Floating point</source>
+        <translation>С плавающей точкой</translation>
+    </message>
+    <message>
+        <source>Radix</source>
+        <translation>Система счисления</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>Десятичная</translation>
+    </message>
+    <message>
+        <source>Hexadecimal</source>
+        <translation>Шестнадцатеричная</translation>
+    </message>
+    <message>
+        <source>Bits</source>
+        <translation>Биты</translation>
+    </message>
+    <message>
+        <source>Notation</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Общая</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>С фиксированной точкой</translation>
+    </message>
+    <message>
+        <source>Scientific</source>
+        <translation>Научная</translation>
+    </message>
+    <message>
+        <source>Engineering</source>
+        <translation>Инженерная</translation>
+    </message>
+    <message>
+        <source>SI prefix</source>
+        <translation>Приставка СИ</translation>
+    </message>
+</context>
 </TS>
