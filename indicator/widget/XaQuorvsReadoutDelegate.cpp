@@ -6,13 +6,12 @@
 #include <QAbstractItemView>
 #include <QActionGroup>
 #include <QDateTime>
+#include <QList>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QTimer>
-
-#include <vector>
 
 namespace {
 
@@ -27,7 +26,7 @@ public:
     int highlightDuration = 1000;
     QColor highlightColor = QColor(255, 140, 0);
     // The grow-only size hints, per column.
-    mutable std::vector<QSize> columnSizes;
+    mutable QList<QSize> columnSizes;
     // The end of the latest highlight painted, and the view to repaint then.
     mutable QTimer highlightEnd;
     mutable QPointer<QWidget> highlighted;
@@ -136,9 +135,9 @@ QSize XaQuorvsReadoutDelegate::sizeHint(const QStyleOptionViewItem &option,
     const int column = index.column();
     if (column < 0)
         return size;
-    if (size_t(column) >= d->columnSizes.size())
-        d->columnSizes.resize(size_t(column) + 1);
-    QSize &largest = d->columnSizes[size_t(column)];
+    if (column >= d->columnSizes.size())
+        d->columnSizes.resize(column + 1);
+    QSize &largest = d->columnSizes[column];
     largest = largest.expandedTo(size);
     return largest;
 }
