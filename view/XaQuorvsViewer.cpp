@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <XaQuorvsChannel.h>
+#include <XaQuorvsChannelTable.h>
 #include <XaQuorvsIndicator.h>
 #include <XaQuorvsQuickIndicator.h>
 
@@ -365,6 +366,20 @@ std::unique_ptr<XaQuorvsViewer::Screen> XaQuorvsViewer::loadQml(const QString &t
 std::unique_ptr<XaQuorvsViewer::Screen> XaQuorvsViewer::loadAddresses() const
 {
     auto screen = std::make_unique<Screen>();
+    if (m_options.table) {
+        // One table of channels; the screen holds the channels for the
+        // counts and the Channels window, as for a form.
+        auto *table = new XaQuorvsChannelTable;
+        table->setObjectName(QStringLiteral("channels"));
+        table->setAccessibleName(tr("Channels"));
+        for (const auto &[name, address] : m_options.addresses) {
+            table->addChannel(address, name);
+            if (!screen->channels.contains(address))
+                screen->channels.insert(address, XaQuorvsChannel::open(address));
+        }
+        screen->widget = table;
+        return screen;
+    }
     auto *form = new QWidget;
     auto *layout = new QFormLayout(form);
     QList<QObject *> objects;

@@ -27,7 +27,8 @@ public:
     QColor highlightColor = QColor(255, 140, 0);
     // The grow-only size hints, per column.
     mutable QList<QSize> columnSizes;
-    // The end of the latest highlight painted, and the view to repaint then.
+    // The end of the first highlight to end, and the view to repaint then:
+    // the cells still highlighted arm it again as they are painted.
     mutable QTimer highlightEnd;
     mutable QPointer<QWidget> highlighted;
 };
@@ -108,8 +109,6 @@ void XaQuorvsReadoutDelegate::paint(QPainter *painter, const QStyleOptionViewIte
             || d->highlighted != option.widget) {
             d->highlighted = const_cast<QWidget *>(option.widget);
             d->highlightEnd.start(left);
-        } else if (d->highlightEnd.remainingTime() < left) {
-            d->highlightEnd.start(left);
         }
     } else if (option.state & QStyle::State_Selected) {
         painter->fillRect(cell, option.palette.brush(QPalette::Highlight));
@@ -155,8 +154,9 @@ QMenu *XaQuorvsReadoutDelegate::contextMenu(const QModelIndex &index, QWidget *p
         sub->setObjectName(QLatin1String(name));
         auto *group = new QActionGroup(sub);
         const int current = index.data(role).toInt();
-        for (const auto &[text, value] : choices) {
-            QAction *action = sub->addAction(text);
+        for (const auto &choice : choices) {
+            const int value = choice.second;
+            QAction *action = sub->addAction(choice.first);
             action->setObjectName(QStringLiteral("%1/%2").arg(QLatin1String(name)).arg(value));
             action->setCheckable(true);
             action->setChecked(value == current);
