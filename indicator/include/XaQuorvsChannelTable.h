@@ -48,6 +48,8 @@ public:
     /// The selected rows as copied: one line each, in the view's order, the
     /// name, value line, units and state separated by tabs.
     QString selectedText() const;
+    /// Room for the five columns and about a dozen rows.
+    QSize sizeHint() const override;
 
 protected:
     /// Copies the selected rows on QKeySequence::Copy.

@@ -66,6 +66,11 @@ int XaQuorvsChannelTable::addChannel(const QString &address, const QString &name
     return d->model->addChannel(address, name);
 }
 
+QSize XaQuorvsChannelTable::sizeHint() const
+{
+    return QSize(720, 480);
+}
+
 void XaQuorvsChannelTable::setNameFilter(const QString &text)
 {
     d->proxy->setFilterFixedString(text);

@@ -99,11 +99,15 @@ void XaQuorvsReadoutDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         return;
     }
     const QRect cell = option.rect;
-    // The cell's background: the highlight of a recent change, else the
-    // selection's or the view's.
+    // Behind the picture: the highlight of a recent change, a frame of
+    // CellMargin around the picture; else the selection's colour or the
+    // view's.
     const qint64 age = QDateTime::currentMSecsSinceEpoch() - changedAt;
     if (d->highlightDuration > 0 && changedAt != 0 && age < d->highlightDuration) {
-        painter->fillRect(cell, d->highlightColor);
+        if (option.state & QStyle::State_Selected)
+            painter->fillRect(cell, option.palette.brush(QPalette::Highlight));
+        const QSize around = readout->pictureSize() + QSize(2 * CellMargin, 2 * CellMargin);
+        painter->fillRect(QRect(cell.topLeft(), around) & cell, d->highlightColor);
         const int left = int(d->highlightDuration - age) + 1;
         if (!d->highlightEnd.isActive() || d->highlightEnd.remainingTime() > left
             || d->highlighted != option.widget) {
