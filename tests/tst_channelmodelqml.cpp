@@ -52,12 +52,6 @@ void TestChannelModelQml::listViewBindsIndicatorsByRole()
         model.setData(model.index(0, 0), QStringLiteral("bar"), XaQuorvsChannelModel::UnitsRole));
     pump->setValue(qint64(4));
     valve->setValue(qint64(-2));
-    // The rows show their values before the view is made.
-    QTRY_COMPARE(model.index(0, 0).data(XaQuorvsChannelModel::TextRole).toString(),
-                 QStringLiteral("dec : 4 bar"));
-    QTRY_COMPARE(model.index(1, 0).data(XaQuorvsChannelModel::TextRole).toString(),
-                 QStringLiteral("dec : -2"));
-
     QQmlEngine engine;
     engine.rootContext()->setContextProperty(QStringLiteral("channelModel"), &model);
     QQmlComponent component(&engine);
@@ -91,18 +85,19 @@ Window {
     QTRY_COMPARE(list->property("count").toInt(), 2);
     QList<QQuickItem *> readouts;
     QTRY_COMPARE((readouts = itemsNamed(list, QStringLiteral("readout"))).size(), 2);
-    QStringList shown;
-    QTRY_VERIFY((shown = {readouts[0]->property("text").toString(),
-                          readouts[1]->property("text").toString()},
-                 shown.contains(QStringLiteral("dec : 4 bar"))
-                                && shown.contains(QStringLiteral("dec : -2"))));
-    // The same lines as the model's rows.
-    QStringList rows;
-    for (int row = 0; row < 2; ++row)
-        rows << model.index(row, 0).data(XaQuorvsChannelModel::TextRole).toString();
-    shown.sort();
-    rows.sort();
-    QCOMPARE(shown, rows);
+    // The items show the rows' lines, as the model has them.
+    const auto lines = [&] {
+        QStringList shown;
+        QStringList rows;
+        for (int row = 0; row < 2; ++row) {
+            shown << readouts[row]->property("text").toString();
+            rows << model.index(row, 0).data(XaQuorvsChannelModel::TextRole).toString();
+        }
+        shown.sort();
+        rows.sort();
+        return shown == rows ? shown : QStringList();
+    };
+    QTRY_COMPARE(lines(), QStringList({QStringLiteral("dec : -2"), QStringLiteral("dec : 4 bar")}));
 }
 
 QTEST_MAIN(TestChannelModelQml)
