@@ -235,6 +235,10 @@ void TestChannelModel::statesAndErrors()
     model.addChannel(address);
     const QString secret = QStringLiteral("sim://user:secret@sine?period=2");
     model.addChannel(secret);
+    // An address that does not open: its error quotes it.
+    const QString badSecret = QStringLiteral("local://user:secret@bad path");
+    model.addChannel(badSecret);
+    QVERIFY(XaQuorvsChannel::open(badSecret)->errorString().contains(QStringLiteral("secret")));
     const QModelIndex cell = model.index(0, XaQuorvsChannelModel::ValueColumn);
     const QModelIndex state = model.index(0, XaQuorvsChannelModel::StateColumn);
     QSignalSpy changes(&model, &QAbstractItemModel::dataChanged);
@@ -260,15 +264,22 @@ void TestChannelModel::statesAndErrors()
     channel->setValue(qint64(3));
     QTRY_VERIFY(!cell.data(XaQuorvsChannelModel::StaleRole).toBool());
 
-    for (int column = 0; column < XaQuorvsChannelModel::ColumnCount; ++column) {
-        const QModelIndex shown = model.index(1, column);
-        for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole)})
+    for (int cell = 0; cell < 2 * XaQuorvsChannelModel::ColumnCount; ++cell) {
+        const QModelIndex shown = model.index(1 + cell / XaQuorvsChannelModel::ColumnCount,
+                                              cell % XaQuorvsChannelModel::ColumnCount);
+        for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole), int(Qt::AccessibleTextRole),
+                         int(XaQuorvsChannelModel::ErrorRole)})
             QVERIFY2(!shown.data(role).toString().contains(QStringLiteral("secret")),
                                                            qPrintable(shown.data(role).toString()));
     }
     QVERIFY(
         model.index(1, 0).data(Qt::ToolTipRole).toString().contains(QStringLiteral("user@sine")));
     QCOMPARE(model.index(1, 0).data(XaQuorvsChannelModel::AddressRole).toString(), secret);
+    QVERIFY(!model.index(2, 0).data(XaQuorvsChannelModel::ErrorRole).toString().isEmpty());
+    QVERIFY(model.index(2, XaQuorvsChannelModel::StateColumn)
+                .data()
+                .toString()
+                .contains(QStringLiteral("user@bad path")));
 }
 
 // Rows changed within one tick make one dataChanged() per contiguous range,

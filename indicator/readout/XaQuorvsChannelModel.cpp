@@ -7,6 +7,7 @@
 
 #include <QAbstractProxyModel>
 #include <QDateTime>
+#include <QRegularExpression>
 #include <QUrl>
 
 #include <algorithm>
@@ -49,11 +50,37 @@ QVariant variantOf(const XaQuorvsReadout::Value &value)
     return QVariant();
 }
 
+// The user and password of an address, as written: read from the text, so
+// that an address QUrl takes as invalid keeps its password hidden too.
+const QRegularExpression &userInfo()
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^([A-Za-z][A-Za-z0-9+.-]*://[^/?#@:]*):([^/?#@]*)@"));
+    return pattern;
+}
+
 // The address as it may be shown: without a password.
 QString shownAddress(const QString &address)
 {
-    const QUrl url(address);
-    return url.isValid() ? url.toDisplayString(QUrl::RemovePassword) : address;
+    QString shown = address;
+    shown.replace(userInfo(), QStringLiteral("\\1@"));
+    return shown;
+}
+
+// text with the password of address (if any) left out, for the channel's
+// error and the states, which may quote the address.
+QString withoutSecret(const QString &text, const QString &address)
+{
+    const QRegularExpressionMatch match = userInfo().match(address);
+    if (!match.hasMatch() || match.capturedLength(2) == 0)
+        return text;
+    QString out = text;
+    out.replace(address, shownAddress(address));
+    out.replace(match.captured(2), QLatin1String("***"));
+    const QString decoded = QUrl::fromPercentEncoding(match.captured(2).toUtf8());
+    if (!decoded.isEmpty())
+        out.replace(decoded, QLatin1String("***"));
+    return out;
 }
 
 // A whole number of a QVariant, false where it holds none.
@@ -289,7 +316,7 @@ QVariant XaQuorvsChannelModel::data(const QModelIndex &index, int role) const
         case UnitsColumn:
             return readout.units();
         case StateColumn:
-            return readout.stateDescription();
+            return withoutSecret(readout.stateDescription(), row.address);
         case UpdatedColumn:
             if (row.changedAt == 0)
                 return QString();
@@ -299,7 +326,7 @@ QVariant XaQuorvsChannelModel::data(const QModelIndex &index, int role) const
             return QVariant();
         }
     case Qt::ToolTipRole:
-        return readout.channelDescription();
+        return withoutSecret(readout.channelDescription(), row.address);
     case Qt::AccessibleTextRole:
         if (index.column() == NameColumn)
             return row.name;
@@ -314,7 +341,7 @@ QVariant XaQuorvsChannelModel::data(const QModelIndex &index, int role) const
     case StaleRole:
         return readout.isStale();
     case ErrorRole:
-        return readout.channelError();
+        return withoutSecret(readout.channelError(), row.address);
     case AlarmRole:
         switch (readout.limit()) {
         case XaQuorvsReadout::Limit::BelowLow:
