@@ -78,15 +78,6 @@ QString valueText(const XaQuorvsChannelValue &value)
     return QString();
 }
 
-QString ageText(const XaQuorvsChannelValue &value)
-{
-    if (value.type == XaQuorvsChannelValue::Nothing)
-        return QString();
-    const auto age = std::chrono::steady_clock::now() - value.arrived;
-    const double seconds = std::chrono::duration<double>(age).count();
-    return QCoreApplication::translate("XaQuorvsViewer", "%1 s").arg(seconds, 0, 'f', 1);
-}
-
 void printError(const QString &text)
 {
     std::fprintf(stderr, "xaquorvs-view: %s\n", qPrintable(text));
@@ -568,14 +559,6 @@ void XaQuorvsViewer::refresh()
                           .arg(counts.disconnected)
                           .arg(counts.error));
 
-    if (m_channelsWindow->isVisible()) {
-        QList<XaQuorvsViewChannelRow> rows;
-        for (auto it = m_screen->channels.cbegin(); it != m_screen->channels.cend(); ++it) {
-            const XaQuorvsChannelValue value = it.value()->value();
-            rows.append({displayAddress(it.key()), stateName(states.value(it.key())),
-                         valueText(value), ageText(value),
-                         withoutSecret(it.value()->errorString(), it.key())});
-        }
-        m_channelsWindow->setRows(rows);
-    }
+    if (m_channelsWindow->isVisible())
+        m_channelsWindow->setAddresses(m_screen->channels.keys());
 }
