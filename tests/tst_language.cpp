@@ -8,6 +8,7 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <XaQuorvsChannelModel.h>
 #include <XaQuorvsIndicator.h>
 #include <XaQuorvsIndicator_p.h>
 
@@ -23,6 +24,7 @@ struct Texts
     QString disconnected;
     QString stale;
     QString above;
+    QStringList headers;
 };
 
 Texts expectedTexts(const QString &language)
@@ -32,21 +34,36 @@ Texts expectedTexts(const QString &language)
             QStringLiteral("Цвет фона…"),
                 QStringLiteral("Копировать"),
                     QStringLiteral("нет связи: значение не обновляется"),
-                                   QStringLiteral("устарело: нет нового значения 5 мс"),
-                                                  QStringLiteral("выше верхнего предела 1")};
+                        QStringLiteral("устарело: нет нового значения 5 мс"),
+                            QStringLiteral("выше верхнего предела 1"),
+                                {QStringLiteral("Имя"),
+                                    QStringLiteral("Значение"),
+                                        QStringLiteral("Единицы"),
+                                                       QStringLiteral("Состояние"),
+                                                                      QStringLiteral("Изменено")}};
     if (language == QLatin1String("de"))
         return {QStringLiteral("Textfarbe…"),
             QStringLiteral("Hintergrundfarbe…"),
                 QStringLiteral("Kopieren"),
                     QStringLiteral("getrennt: der Wert ist nicht aktuell"),
-                                   QStringLiteral("veraltet: seit 5 ms kein neuer Wert"),
-                                                  QStringLiteral("über der oberen Grenze 1")};
+                        QStringLiteral("veraltet: seit 5 ms kein neuer Wert"),
+                            QStringLiteral("über der oberen Grenze 1"),
+                                {QStringLiteral("Name"),
+                                    QStringLiteral("Wert"),
+                                        QStringLiteral("Einheit"),
+                                                       QStringLiteral("Zustand"),
+                                                                      QStringLiteral("Geändert")}};
     return {QStringLiteral("Text Colour…"),
         QStringLiteral("Background Colour…"),
             QStringLiteral("Copy"),
-                           QStringLiteral("disconnected: the value is not live"),
-                                          QStringLiteral("stale: no new value for 5 ms"),
-                                                         QStringLiteral("above the high limit 1")};
+                QStringLiteral("disconnected: the value is not live"),
+                    QStringLiteral("stale: no new value for 5 ms"),
+                        QStringLiteral("above the high limit 1"),
+                            {QStringLiteral("Name"),
+                                QStringLiteral("Value"),
+                                    QStringLiteral("Units"),
+                                                   QStringLiteral("State"),
+                                                                  QStringLiteral("Updated")}};
 }
 
 QString itemText(QMenu *menu, const char *name)
@@ -85,6 +102,7 @@ private slots:
     void programTranslatorWins();
     void menuAndSpokenStates();
     void originalMenuUnchanged();
+    void channelModelHeaders();
 
 private:
     QString language;
@@ -124,6 +142,16 @@ void LanguageTest::menuAndSpokenStates()
     readout.setValue(2);
     QTRY_VERIFY(readout.isStale());
     QCOMPARE(description(&readout), expected.stale);
+}
+
+// The channel model's column headers.
+void LanguageTest::channelModelHeaders()
+{
+    XaQuorvsChannelModel model;
+    QStringList headers;
+    for (int column = 0; column < model.columnCount(); ++column)
+        headers << model.headerData(column, Qt::Horizontal).toString();
+    QCOMPARE(headers, expected.headers);
 }
 
 void LanguageTest::originalMenuUnchanged()

@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru">
 <context>
+    <name>XaQuorvsChannelModel</name>
+    <message>
+        <source>%1: %2</source>
+        <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Имя</translation>
+    </message>
+    <message>
+        <source>Value</source>
+        <translation>Значение</translation>
+    </message>
+    <message>
+        <source>Units</source>
+        <translation>Единицы</translation>
+    </message>
+    <message>
+        <source>State</source>
+        <translation>Состояние</translation>
+    </message>
+    <message>
+        <source>Updated</source>
+        <translation>Изменено</translation>
+    </message>
+</context>
+<context>
     <name>XaQuorvsIndicator</name>
     <message>
         <source>Text Colour…</source>
@@ -48,6 +75,105 @@
     <message>
         <source>below the low limit %1</source>
         <translation>ниже нижнего предела %1</translation>
+    </message>
+    <message>
+        <source>error: %1</source>
+        <translation>ошибка: %1</translation>
+    </message>
+    <message>
+        <source>connected</source>
+        <translation>на связи</translation>
+    </message>
+    <message>
+        <source>disconnected</source>
+        <translation>нет связи</translation>
+    </message>
+    <message>
+        <source>stale</source>
+        <translation>устарело</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>disconnected: %1</source>
+        <translation>нет связи: %1</translation>
+    </message>
+</context>
+<context>
+    <name>XaQuorvsReadoutDelegate</name>
+    <message>
+        <source>Kind</source>
+        <translation>Тип</translation>
+    </message>
+    <message>
+        <source>Text</source>
+        <translation>Текст</translation>
+    </message>
+    <message>
+        <source>Byte (8 bits unsigned)</source>
+        <translation>Byte (8 бит без знака)</translation>
+    </message>
+    <message>
+        <source>Word (16 bits unsigned)</source>
+        <translation>Word (16 бит без знака)</translation>
+    </message>
+    <message>
+        <source>Long word (32 bits unsigned)</source>
+        <translation>Long Word (32 бита без знака)</translation>
+    </message>
+    <message>
+        <source>Integer (32 bits signed)</source>
+        <translation>Integer (32 бита со знаком)</translation>
+    </message>
+    <message>
+        <source>Int64 (64 bits signed)</source>
+        <translation>Int64 (64 бита со знаком)</translation>
+    </message>
+    <message>
+        <source>Floating point</source>
+        <translation>С плавающей точкой</translation>
+    </message>
+    <message>
+        <source>Radix</source>
+        <translation>Система счисления</translation>
+    </message>
+    <message>
+        <source>Decimal</source>
+        <translation>Десятичная</translation>
+    </message>
+    <message>
+        <source>Hexadecimal</source>
+        <translation>Шестнадцатеричная</translation>
+    </message>
+    <message>
+        <source>Bits</source>
+        <translation>Биты</translation>
+    </message>
+    <message>
+        <source>Notation</source>
+        <translation>Запись</translation>
+    </message>
+    <message>
+        <source>General</source>
+        <translation>Общая</translation>
+    </message>
+    <message>
+        <source>Fixed</source>
+        <translation>С фиксированной точкой</translation>
+    </message>
+    <message>
+        <source>Scientific</source>
+        <translation>Научная</translation>
+    </message>
+    <message>
+        <source>Engineering</source>
+        <translation>Инженерная</translation>
+    </message>
+    <message>
+        <source>SI prefix</source>
+        <translation>Приставка СИ</translation>
     </message>
 </context>
 </TS>

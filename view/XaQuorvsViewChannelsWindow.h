@@ -1,24 +1,14 @@
 // SPDX-License-Identifier: MIT
 #pragma once
 
-#include <QList>
-#include <QString>
+#include <QStringList>
 #include <QWidget>
 
-class QTableWidget;
+class XaQuorvsChannelTable;
 
-/// One line of the Channels window: a channel as the viewer sees it now.
-struct XaQuorvsViewChannelRow
-{
-    QString address;   ///< Without a password.
-    QString state;
-    QString value;
-    QString age;
-    QString error;
-};
-
-/// The window that lists every channel of the screen shown, with its state,
-/// last value, age and error.
+/// The window that lists every channel of the screen shown: a table of
+/// channels (XaQuorvsChannelTable) with each one's value as a readout shows
+/// it, its state and the time of its last change.
 class XaQuorvsViewChannelsWindow : public QWidget
 {
     Q_OBJECT
@@ -26,11 +16,13 @@ class XaQuorvsViewChannelsWindow : public QWidget
 public:
     explicit XaQuorvsViewChannelsWindow(QWidget *parent = nullptr);
 
-    void setRows(const QList<XaQuorvsViewChannelRow> &rows);
+    /// Shows these addresses, one row each, in this order; the same list as
+    /// shown leaves the rows as they are.
+    void setAddresses(const QStringList &addresses);
     /// The table, for a test to read.
-    QTableWidget *table() const { return m_table; }
+    XaQuorvsChannelTable *table() const { return m_table; }
 
 private:
-    QTableWidget *m_table;
-    bool m_sized = false;
+    XaQuorvsChannelTable *m_table;
+    QStringList m_addresses;
 };

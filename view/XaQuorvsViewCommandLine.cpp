@@ -3,6 +3,7 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QUrl>
@@ -60,6 +61,40 @@ QPair<QString, QString> labelledAddress(const QString &argument)
     if (equals > 0 && (scheme < 0 || equals < scheme))
         return {argument.left(equals), argument.mid(equals + 1)};
     return {displayAddress(argument), argument};
+}
+
+// The addresses of a file, one a line (as ADDRESS or NAME=ADDRESS); empty
+// lines and lines that start with '#' are skipped.
+bool readAddressFile(const QString &fileName, QStringList *addresses, QString *error)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) {
+        *error = QCoreApplication::translate("XaQuorvsView", "%1: cannot read: %2")
+                     .arg(fileName, file.errorString());
+        return false;
+    }
+    addresses->clear();
+    int number = 0;
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'));
+    for (const QString &raw : lines) {
+        ++number;
+        const QString line = raw.trimmed();
+        if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+            continue;
+        if (!line.contains(QLatin1String("://"))) {
+            *error = QCoreApplication::translate("XaQuorvsView",
+                                                 "%1:%2: not an address (SCHEME://...)")
+                         .arg(fileName)
+                         .arg(number);
+            return false;
+        }
+        addresses->append(line);
+    }
+    if (addresses->isEmpty()) {
+        *error = QCoreApplication::translate("XaQuorvsView", "%1: no addresses").arg(fileName);
+        return false;
+    }
+    return true;
 }
 
 }   // namespace
@@ -152,7 +187,11 @@ XaQuorvsViewCommand parseCommandLine(const QStringList &arguments)
     const QCommandLineOption titleOption(
         QStringLiteral("title"), QCoreApplication::translate("XaQuorvsView", "The window's title."),
                        QStringLiteral("TEXT"));
-    parser.addOptions({macroOption, schemesOption, fullscreenOption, titleOption});
+    const QCommandLineOption tableOption(QStringLiteral("table"),
+        QCoreApplication::translate("XaQuorvsView",
+                                    "Shows the addresses as a table of channels: the addresses "
+                                    "given, or those of a FILE with one address a line."));
+    parser.addOptions({macroOption, schemesOption, fullscreenOption, titleOption, tableOption});
     parser.addPositionalArgument(QStringLiteral("screen"),
         QCoreApplication::translate("XaQuorvsView",
                                     "A screen file (.ui, .qml), or addresses, each as "
@@ -197,9 +236,21 @@ XaQuorvsViewCommand parseCommandLine(const QStringList &arguments)
         return fail(titleError);
     options.fullscreen = parser.isSet(fullscreenOption);
 
-    const QStringList positional = parser.positionalArguments();
+    QStringList positional = parser.positionalArguments();
+    options.table = parser.isSet(tableOption);
+    if (options.table) {
+        if (positional.isEmpty())
+            return fail(QCoreApplication::translate(
+                "XaQuorvsView", "--table: no addresses (give ADDRESS... or a FILE of them)"));
+        if (positional.size() == 1 && !positional.first().contains(QLatin1String("://"))) {
+            QString error;
+            const QString fileName = positional.first();
+            if (!readAddressFile(fileName, &positional, &error))
+                return fail(error);
+        }
+    }
     for (const QString &argument : positional) {
-        if (isScreenFile(argument)) {
+        if (isScreenFile(argument) && !options.table) {
             if (positional.size() > 1)
                 return fail(
                     QCoreApplication::translate(

@@ -20,6 +20,8 @@ struct XaQuorvsViewOptions
     QMap<QString, QString> macros;
     /// The window title; empty for the file's name.
     QString title;
+    /// The addresses shown as a table of channels instead of a form.
+    bool table = false;
     bool fullscreen = false;
 };
 

@@ -21,6 +21,7 @@
 #include <QVBoxLayout>
 
 #include <XaQuorvsChannel.h>
+#include <XaQuorvsChannelTable.h>
 #include <XaQuorvsIndicator.h>
 #include <XaQuorvsQuickIndicator.h>
 
@@ -75,15 +76,6 @@ QString valueText(const XaQuorvsChannelValue &value)
         return value.text;
     }
     return QString();
-}
-
-QString ageText(const XaQuorvsChannelValue &value)
-{
-    if (value.type == XaQuorvsChannelValue::Nothing)
-        return QString();
-    const auto age = std::chrono::steady_clock::now() - value.arrived;
-    const double seconds = std::chrono::duration<double>(age).count();
-    return QCoreApplication::translate("XaQuorvsViewer", "%1 s").arg(seconds, 0, 'f', 1);
 }
 
 void printError(const QString &text)
@@ -365,6 +357,20 @@ std::unique_ptr<XaQuorvsViewer::Screen> XaQuorvsViewer::loadQml(const QString &t
 std::unique_ptr<XaQuorvsViewer::Screen> XaQuorvsViewer::loadAddresses() const
 {
     auto screen = std::make_unique<Screen>();
+    if (m_options.table) {
+        // One table of channels; the screen holds the channels for the
+        // counts and the Channels window, as for a form.
+        auto *table = new XaQuorvsChannelTable;
+        table->setObjectName(QStringLiteral("channels"));
+        table->setAccessibleName(tr("Channels"));
+        for (const auto &[name, address] : m_options.addresses) {
+            table->addChannel(address, name);
+            if (!screen->channels.contains(address))
+                screen->channels.insert(address, XaQuorvsChannel::open(address));
+        }
+        screen->widget = table;
+        return screen;
+    }
     auto *form = new QWidget;
     auto *layout = new QFormLayout(form);
     QList<QObject *> objects;
@@ -553,14 +559,6 @@ void XaQuorvsViewer::refresh()
                           .arg(counts.disconnected)
                           .arg(counts.error));
 
-    if (m_channelsWindow->isVisible()) {
-        QList<XaQuorvsViewChannelRow> rows;
-        for (auto it = m_screen->channels.cbegin(); it != m_screen->channels.cend(); ++it) {
-            const XaQuorvsChannelValue value = it.value()->value();
-            rows.append({displayAddress(it.key()), stateName(states.value(it.key())),
-                         valueText(value), ageText(value),
-                         withoutSecret(it.value()->errorString(), it.key())});
-        }
-        m_channelsWindow->setRows(rows);
-    }
+    if (m_channelsWindow->isVisible())
+        m_channelsWindow->setAddresses(m_screen->channels.keys());
 }

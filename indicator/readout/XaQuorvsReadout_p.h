@@ -201,6 +201,10 @@ public:
     // readout.
     const QString &spokenLine() const { return spoken; }
 
+    // The value shown last (type Nothing before the first and after
+    // reset()).
+    const Value &value() const { return held; }
+
     // The line shown, with and without the unit suffix; empty after reset().
     const QString &text() const { return shownText; }
     const QString &displayedValue() const { return shownValue; }

@@ -3,14 +3,16 @@
 // loaded, fed, reloaded and counted in-process.
 #include <QtTest>
 
+#include <QAbstractItemModel>
 #include <QAccessible>
 #include <QLabel>
 #include <QProcess>
-#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolTip>
 
 #include <XaQuorvsChannel.h>
+#include <XaQuorvsChannelModel.h>
+#include <XaQuorvsChannelTable.h>
 #include <XaQuorvsIndicator.h>
 #include <xaquorvs_version.h>
 
@@ -383,12 +385,13 @@ void tst_view::secretsStayHidden()
     QVERIFY2(viewer.open(options, &error), qPrintable(error));
     viewer.showChannels();
     viewer.refresh();
-    QTableWidget *table = viewer.channelsWindow()->table();
+    const QAbstractItemModel *table = viewer.channelsWindow()->table()->model();
     QCOMPARE(table->rowCount(), 2);
     QStringList shown;
     for (int row = 0; row < table->rowCount(); ++row)
         for (int column = 0; column < table->columnCount(); ++column)
-            shown << table->item(row, column)->text();
+            for (int role : {int(Qt::DisplayRole), int(Qt::ToolTipRole)})
+                shown << table->index(row, column).data(role).toString();
     for (QWidget *widget : viewer.screenWidget()->findChildren<QWidget *>())
         shown << toolTipOf(widget)
               << QAccessible::queryAccessibleInterface(widget)->text(QAccessible::Description);

@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: MIT
+#include "XaQuorvsReadoutDelegate.h"
+
+#include "XaQuorvsChannelModel_p.h"
+
+#include <QAbstractItemView>
+#include <QActionGroup>
+#include <QDateTime>
+#include <QList>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPointer>
+#include <QTimer>
+
+namespace {
+
+// Around the picture in its cell, where the highlight shows.
+constexpr int CellMargin = 2;
+
+}   // namespace
+
+class XaQuorvsReadoutDelegatePrivate
+{
+public:
+    int highlightDuration = 1000;
+    QColor highlightColor = QColor(255, 140, 0);
+    // The grow-only size hints, per column.
+    mutable QList<QSize> columnSizes;
+    // The end of the first highlight to end, and the view to repaint then:
+    // the cells still highlighted arm it again as they are painted.
+    mutable QTimer highlightEnd;
+    mutable QPointer<QWidget> highlighted;
+};
+
+XaQuorvsReadoutDelegate::XaQuorvsReadoutDelegate(QObject *parent)
+    : QStyledItemDelegate(parent), d(std::make_unique<XaQuorvsReadoutDelegatePrivate>())
+{
+    d->highlightEnd.setSingleShot(true);
+    connect(&d->highlightEnd, &QTimer::timeout, this, [this] {
+        if (d->highlighted)
+            d->highlighted->update();
+    });
+}
+
+XaQuorvsReadoutDelegate::~XaQuorvsReadoutDelegate() = default;
+
+int XaQuorvsReadoutDelegate::highlightDuration() const
+{
+    return d->highlightDuration;
+}
+
+void XaQuorvsReadoutDelegate::setHighlightDuration(int milliseconds)
+{
+    milliseconds = qMax(milliseconds, 0);
+    if (milliseconds == d->highlightDuration)
+        return;
+    d->highlightDuration = milliseconds;
+    emit highlightDurationChanged(milliseconds);
+}
+
+QColor XaQuorvsReadoutDelegate::highlightColor() const
+{
+    return d->highlightColor;
+}
+
+void XaQuorvsReadoutDelegate::setHighlightColor(const QColor &color)
+{
+    if (color == d->highlightColor)
+        return;
+    d->highlightColor = color;
+    emit highlightColorChanged(color);
+}
+
+namespace {
+
+// The readout of a value cell, through any proxies; null for another cell.
+XaQuorvsReadout *readoutOf(const QModelIndex &index, qint64 *changedAt = nullptr)
+{
+    QModelIndex source;
+    const XaQuorvsChannelModel *model = XaQuorvsChannelModelPrivate::sourceOf(index, &source);
+    if (!model || source.column() != XaQuorvsChannelModel::ValueColumn)
+        return nullptr;
+    XaQuorvsChannelModelPrivate *d = XaQuorvsChannelModelPrivate::of(model);
+    if (changedAt)
+        *changedAt = d->changedAt(source.row());
+    return d->readoutAt(source.row());
+}
+
+}   // namespace
+
+void XaQuorvsReadoutDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
+                                    const QModelIndex &index) const
+{
+    qint64 changedAt = 0;
+    XaQuorvsReadout *readout = readoutOf(index, &changedAt);
+    if (!readout) {
+        QStyledItemDelegate::paint(painter, option, index);
+        return;
+    }
+    const QRect cell = option.rect;
+    // Behind the picture: the highlight of a recent change, a frame of
+    // CellMargin around the picture; else the selection's colour or the
+    // view's.
+    const qint64 age = QDateTime::currentMSecsSinceEpoch() - changedAt;
+    if (d->highlightDuration > 0 && changedAt != 0 && age < d->highlightDuration) {
+        if (option.state & QStyle::State_Selected)
+            painter->fillRect(cell, option.palette.brush(QPalette::Highlight));
+        const QSize around = readout->pictureSize() + QSize(2 * CellMargin, 2 * CellMargin);
+        painter->fillRect(QRect(cell.topLeft(), around) & cell, d->highlightColor);
+        const int left = int(d->highlightDuration - age) + 1;
+        if (!d->highlightEnd.isActive() || d->highlightEnd.remainingTime() > left
+            || d->highlighted != option.widget) {
+            d->highlighted = const_cast<QWidget *>(option.widget);
+            d->highlightEnd.start(left);
+        }
+    } else if (option.state & QStyle::State_Selected) {
+        painter->fillRect(cell, option.palette.brush(QPalette::Highlight));
+    }
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+    QModelIndex source;
+    XaQuorvsChannelModelPrivate::of(XaQuorvsChannelModelPrivate::sourceOf(index, &source))
+        ->setPixelRatio(ratio);
+    readout->adoptPixelRatio();
+    const QImage &picture = readout->drawnImage();
+    painter->save();
+    painter->setClipRect(cell);
+    painter->drawImage(cell.topLeft() + QPoint(CellMargin, CellMargin), picture);
+    painter->restore();
+}
+
+QSize XaQuorvsReadoutDelegate::sizeHint(const QStyleOptionViewItem &option,
+                                        const QModelIndex &index) const
+{
+    const XaQuorvsReadout *readout = readoutOf(index);
+    QSize size = readout ? readout->pictureSize() + QSize(2 * CellMargin, 2 * CellMargin)
+                         : QStyledItemDelegate::sizeHint(option, index);
+    const int column = index.column();
+    if (column < 0)
+        return size;
+    if (column >= d->columnSizes.size())
+        d->columnSizes.resize(column + 1);
+    QSize &largest = d->columnSizes[column];
+    largest = largest.expandedTo(size);
+    return largest;
+}
+
+QMenu *XaQuorvsReadoutDelegate::contextMenu(const QModelIndex &index, QWidget *parent) const
+{
+    if (!readoutOf(index))
+        return nullptr;
+    auto *menu = new QMenu(parent);
+    const QPersistentModelIndex cell(index);
+    auto *model = const_cast<QAbstractItemModel *>(index.model());
+    auto addGroup = [&](const QString &title, const char *name, int role,
+                        const QList<QPair<QString, int>> &choices) {
+        QMenu *sub = menu->addMenu(title);
+        sub->setObjectName(QLatin1String(name));
+        auto *group = new QActionGroup(sub);
+        const int current = index.data(role).toInt();
+        for (const auto &choice : choices) {
+            const int value = choice.second;
+            QAction *action = sub->addAction(choice.first);
+            action->setObjectName(QStringLiteral("%1/%2").arg(QLatin1String(name)).arg(value));
+            action->setCheckable(true);
+            action->setChecked(value == current);
+            group->addAction(action);
+            QObject::connect(action, &QAction::triggered, menu, [model, cell, role, value] {
+                if (cell.isValid())
+                    model->setData(cell, value, role);
+            });
+        }
+    };
+    using K = XaQuorvs::Kind;
+    addGroup(tr("Kind"), "kind", XaQuorvsChannelModel::KindRole,
+             {{tr("Text"), int(K::Text)},
+              {tr("Byte (8 bits unsigned)"), int(K::Byte)},
+              {tr("Word (16 bits unsigned)"), int(K::Word)},
+              {tr("Long word (32 bits unsigned)"), int(K::LongWord)},
+              {tr("Integer (32 bits signed)"), int(K::Integer)},
+              {tr("Int64 (64 bits signed)"), int(K::Int64)},
+              {tr("Floating point"), int(K::Extended)}});
+    using R = XaQuorvs::Radix;
+    addGroup(tr("Radix"), "radix", XaQuorvsChannelModel::RadixRole,
+             {{tr("Decimal"), int(R::Decimal)},
+              {tr("Hexadecimal"), int(R::Hexadecimal)},
+              {tr("Bits"), int(R::Bits)}});
+    using N = XaQuorvs::Notation;
+    addGroup(tr("Notation"), "notation", XaQuorvsChannelModel::NotationRole,
+             {{tr("General"), int(N::General)},
+              {tr("Fixed"), int(N::Fixed)},
+              {tr("Scientific"), int(N::Scientific)},
+              {tr("Engineering"), int(N::Engineering)},
+              {tr("SI prefix"), int(N::SiPrefix)}});
+    return menu;
+}
+
+bool XaQuorvsReadoutDelegate::editorEvent(QEvent *event, QAbstractItemModel *model,
+                                          const QStyleOptionViewItem &option,
+                                          const QModelIndex &index)
+{
+    if (event->type() == QEvent::MouseButtonRelease
+        && static_cast<QMouseEvent *>(event)->button() == Qt::RightButton) {
+        QMenu *menu = contextMenu(index, const_cast<QWidget *>(option.widget));
+        if (menu) {
+            menu->setAttribute(Qt::WA_DeleteOnClose);
+            menu->popup(static_cast<QMouseEvent *>(event)->globalPosition().toPoint());
+            return true;
+        }
+    }
+    return QStyledItemDelegate::editorEvent(event, model, option, index);
+}
