@@ -317,8 +317,15 @@ void XaQuorvsQuickIndicator::copy() const
 // ---------------------------------------------------------------------------
 // The item
 
+// The GUI thread's part of preparing a frame, right before the scene graph
+// synchronizes: the only place the picture is drawn.
+void XaQuorvsQuickIndicator::updatePolish()
+{
+    d->drawIfShown();
+}
+
 // Runs on the render thread while the GUI thread waits: the picture is read,
-// never drawn, here. A texture is made only when the picture changed.
+// never drawn, here. A texture is made only when the picture was drawn anew.
 QSGNode *XaQuorvsQuickIndicator::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     const QImage &picture = d->readout.picture().image();
@@ -328,6 +335,9 @@ QSGNode *XaQuorvsQuickIndicator::updatePaintNode(QSGNode *old, UpdatePaintNodeDa
         return nullptr;
     }
     if (!node) {
+        // Nothing to show until a drawing was made for a frame.
+        if (d->drawings == 0)
+            return nullptr;
         node = new PictureNode(window());
         d->pictureChanged = true;
     }
@@ -342,6 +352,13 @@ QSGNode *XaQuorvsQuickIndicator::updatePaintNode(QSGNode *old, UpdatePaintNodeDa
 void XaQuorvsQuickIndicator::itemChange(ItemChange change, const ItemChangeData &data)
 {
     QQuickItem::itemChange(change, data);
+    if (change == ItemSceneChange)
+        d->stopWatching();
+    // Shown again (or in another window): the drawing that waited is made
+    // for the next frame.
+    if ((change == ItemSceneChange || change == ItemVisibleHasChanged) && d->drawingWaits
+        && window())
+        polish();
     if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) {
         // Another window, or a screen of another density: the same picture
         // at the new number of device pixels.

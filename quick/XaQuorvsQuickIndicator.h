@@ -374,8 +374,12 @@ Q_SIGNALS:
     void channelChanged(const QString &address);
 
 protected:
-    /// Shows the picture as a texture; runs on the render thread while the
-    /// GUI thread waits, and makes a texture only when the picture changed.
+    /// Draws the picture that waits, on the GUI thread as the scene graph
+    /// prepares a frame, where the item is shown in its window; a hidden
+    /// item draws nothing (its text stays current) until it is shown.
+    void updatePolish() override;
+    /// Shows the picture; runs on the render thread while the GUI thread
+    /// waits, and passes the pixels on only when the picture was drawn anew.
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
     /// Another window, or a screen of another density: the same picture at
     /// the new number of device pixels.
