@@ -29,12 +29,16 @@ void XaQuorvsQuickIndicatorPrivate::pictureResized(const QSize &size)
 }
 
 // A drawing was noted (at most once a refresh period): the next frame's
-// polish draws it, if the item is shown then.
+// polish draws it, if the item is shown then, and its synchronization
+// passes the pixels on. Both are asked for here, before the frame: an
+// update() asked for during the polish would start another frame.
 void XaQuorvsQuickIndicatorPrivate::pictureDrawn(const QRect &)
 {
     drawingWaits = true;
-    if (!frameWatch)
+    if (!frameWatch) {
         q->polish();
+        q->update();
+    }
 }
 
 bool XaQuorvsQuickIndicatorPrivate::shownInWindow() const
@@ -62,12 +66,16 @@ void XaQuorvsQuickIndicatorPrivate::drawIfShown()
         watchWindow();
         return;
     }
+    // Come into view as the window's frames were watched: the polish that
+    // draws may come in a frame whose synchronization the watch missed.
+    const bool watched = bool(frameWatch);
     stopWatching();
     readout.drawnImage();
     drawingWaits = false;
     pictureChanged = true;
     ++drawings;
-    q->update();
+    if (watched)
+        q->update();
 }
 
 // Scrolling, a window made larger, an ancestor shown again: each is a frame,
@@ -77,8 +85,11 @@ void XaQuorvsQuickIndicatorPrivate::watchWindow()
     if (frameWatch || !q->window())
         return;
     frameWatch = QObject::connect(q->window(), &QQuickWindow::afterAnimating, q, [this] {
-        if (shownInWindow())
+        if (!drawingWaits) {
+            stopWatching();
+        } else if (shownInWindow()) {
             q->polish();
+        }
     });
 }
 

@@ -8,6 +8,8 @@
 
 #include <QFont>
 
+#include <memory>
+
 class XaQuorvsQuickIndicatorPrivate final : public XaQuorvsReadoutFace
 {
 public:
@@ -57,6 +59,10 @@ public:
     // graph: set on the GUI thread, read and cleared by updatePaintNode
     // while the GUI thread waits.
     bool pictureChanged = true;
+    // The readout's image, for a node that paints it on the GUI thread; the
+    // node holds it weakly, and it ends with the item.
+    const std::shared_ptr<const QImage *> guiThreadPicture = std::make_shared<const QImage *>(
+        &readout.picture().image());
     // Textures made from the picture so far.
     int uploads = 0;
     // Pictures drawn so far (on the GUI thread, when shown).
