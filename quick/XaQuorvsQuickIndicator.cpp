@@ -50,10 +50,8 @@ public:
 
     void show(QQuickWindow *window, const QImage &picture)
     {
-        static const bool atlas = qgetenv("XAQUORVS_QUICK_NODE") != "image";
         std::unique_ptr<QSGTexture> fresh(
-            window->createTextureFromImage(picture, atlas ? QQuickWindow::TextureCanUseAtlas
-                                                          : QQuickWindow::CreateTextureOptions()));
+            window->createTextureFromImage(picture, QQuickWindow::TextureCanUseAtlas));
         image->setTexture(fresh.get());
         texture = std::move(fresh);
         // In logical pixels: the picture at its own size, never scaled.
@@ -408,10 +406,8 @@ QSGNode *XaQuorvsQuickIndicator::updatePaintNode(QSGNode *old, UpdatePaintNodeDa
         delete old;
         return nullptr;
     }
-    static const bool painted = qgetenv("XAQUORVS_QUICK_NODE") != "image";
     const bool software = window()->rendererInterface()->graphicsApi()
-                              == QSGRendererInterface::Software
-                          && painted;
+                          == QSGRendererInterface::Software;
     if (!old) {
         old = software ? static_cast<QSGNode *>(new PainterPictureNode(window()))
                        : new TexturePictureNode(window());
