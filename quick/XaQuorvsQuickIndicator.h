@@ -37,6 +37,11 @@ class XaQuorvsQuickIndicatorPrivate;
 /// while another thread is inside one of these calls. Everything else belongs
 /// to the GUI thread.
 ///
+/// The picture is drawn as the scene graph prepares a frame, and only while
+/// the item can be seen: an item that is not visible, or outside the window
+/// or the viewport of a Flickable, keeps text current and draws when it
+/// comes into view.
+///
 /// In QML:
 ///
 ///     import XaQuorvs
