@@ -19,8 +19,8 @@
 // the process from the first value until every item shows its last one, the
 // worst lateness of a 16 ms timer (and the GUI thread's CPU time in it), the
 // median and worst age at the frame,
-// the frames, and resident memory before the feed, at its end and at its
-// peak.
+// the frames, and resident memory before the feed, 10 s into it (at its end
+// in a shorter run), at its end and at its peak.
 #include <QGuiApplication>
 #include <QQmlApplicationEngine>
 #include <QQuickItem>
@@ -202,6 +202,7 @@ int main(int argc, char *argv[])
     double cpuAtStart = 0, processAtStart = 0, renderAtStart = 0;
     double guiCpu = 0, processCpu = 0, renderCpu = 0;
     long rssAtStart = 0;
+    long rssAt10 = 0;
     bool feeding = false;
     bool drained = false;
     Clock::time_point feedEnd;
@@ -223,6 +224,8 @@ int main(int argc, char *argv[])
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const Clock::time_point now = Clock::now();
         stalls.tick(now, cpuSeconds(CLOCK_THREAD_CPUTIME_ID));
+        if (rssAt10 == 0 && (now - start >= std::chrono::seconds(10) || workersRunning.load() == 0))
+            rssAt10 = statusKb("VmRSS");
         if (!feeding || workersRunning.load() > 0)
             return;
         if (feedEnd == Clock::time_point()) {
@@ -285,19 +288,19 @@ int main(int argc, char *argv[])
                             == QSGRendererInterface::Software
         ? QStringLiteral("software")
         : QStringLiteral("opengl");
-    std::printf("scene=%s backend=%s render_thread=%s refresh=%d readouts=%d threads=%d rate=%d "
-                "seconds=%.1f values=%lld gui_cpu_s=%.3f render_cpu_s=%.3f process_cpu_s=%.3f "
-                "worst_stall_ms=%.1f stall_cpu_ms=%.1f age_median_ms=%.1f age_worst_ms=%.1f "
-                "shown=%llu frames=%ld "
-                "rss_start_mb=%.1f rss_end_mb=%.1f peak_mb=%.1f\n",
-                options.indicator ? "indicator" : "text", qPrintable(backend),
-                renderOnGui ? "gui" : "own",
-                options.indicator ? readouts.front()->maximumRefreshRate() : 0, options.readouts,
-                options.threads, options.rate, options.seconds, valuesFed.load(), guiCpu, renderCpu,
-                processCpu, stalls.worstMilliseconds(), stalls.cpuInWorstMilliseconds(),
-                ages.medianMilliseconds(), ages.worstMilliseconds(),
-                static_cast<unsigned long long>(ages.entries()), frames.load(),
-                double(rssAtStart) / 1024.0, double(rssAtEnd) / 1024.0, double(peak) / 1024.0);
+    std::printf(
+        "scene=%s backend=%s render_thread=%s refresh=%d readouts=%d threads=%d rate=%d "
+        "seconds=%.1f values=%lld gui_cpu_s=%.3f render_cpu_s=%.3f process_cpu_s=%.3f "
+        "worst_stall_ms=%.1f stall_cpu_ms=%.1f age_median_ms=%.1f age_worst_ms=%.1f "
+        "shown=%llu frames=%ld "
+        "rss_start_mb=%.1f rss_10s_mb=%.1f rss_end_mb=%.1f peak_mb=%.1f\n",
+        options.indicator ? "indicator" : "text", qPrintable(backend), renderOnGui ? "gui" : "own",
+        options.indicator ? readouts.front()->maximumRefreshRate() : 0, options.readouts,
+        options.threads, options.rate, options.seconds, valuesFed.load(), guiCpu, renderCpu,
+        processCpu, stalls.worstMilliseconds(), stalls.cpuInWorstMilliseconds(),
+        ages.medianMilliseconds(), ages.worstMilliseconds(),
+        static_cast<unsigned long long>(ages.entries()), frames.load(), double(rssAtStart) / 1024.0,
+        double(rssAt10) / 1024.0, double(rssAtEnd) / 1024.0, double(peak) / 1024.0);
     return drained ? 0 : 1;
 }
 

@@ -8,9 +8,13 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QQuickWindow>
 #include <QSGImageNode>
+#include <QSGRenderNode>
+#include <QSGRendererInterface>
 #include <QSGTexture>
+#include <QThread>
 
 #include <memory>
 #include <utility>
@@ -24,17 +28,20 @@ namespace {
 
 [[maybe_unused]] const volatile auto keepRegistration = &qml_register_types_XaQuorvs;
 
-// The picture in the scene graph: an image node and the texture it shows,
-// which this node owns and replaces when the picture changed.
-class PictureNode : public QSGNode
+// The picture in the scene graph, with the RHI backends (OpenGL, Vulkan...):
+// an image node and the texture it shows, which this node owns and replaces
+// when the picture was drawn anew. The textures of a window's items share
+// the scene graph's atlas: a new picture takes a place in one texture that
+// is kept, instead of a texture of its own made and freed each time.
+class TexturePictureNode : public QSGNode
 {
 public:
-    explicit PictureNode(QQuickWindow *window) : image(window->createImageNode())
+    explicit TexturePictureNode(QQuickWindow *window) : image(window->createImageNode())
     {
         image->setFiltering(QSGTexture::Nearest);
         appendChildNode(image);
     }
-    ~PictureNode() override
+    ~TexturePictureNode() override
     {
         // The image node goes before its texture.
         removeChildNode(image);
@@ -43,7 +50,8 @@ public:
 
     void show(QQuickWindow *window, const QImage &picture)
     {
-        std::unique_ptr<QSGTexture> fresh(window->createTextureFromImage(picture));
+        std::unique_ptr<QSGTexture> fresh(
+            window->createTextureFromImage(picture, QQuickWindow::TextureCanUseAtlas));
         image->setTexture(fresh.get());
         texture = std::move(fresh);
         // In logical pixels: the picture at its own size, never scaled.
@@ -53,6 +61,70 @@ public:
 private:
     QSGImageNode *image;
     std::unique_ptr<QSGTexture> texture;
+};
+
+// The picture with the software backend: painted into the window from the
+// picture's pixels, with no texture or pixmap made of them. Where the
+// window renders on the GUI thread (Qt's software render loop), the node
+// paints the readout's own image, which is drawn only in the polish before
+// the frame's synchronization: no copy is made, and a drawing changes no
+// image shared with the node (which would cost a copy of the whole image).
+// The node knows the image through a weak reference that ends with the
+// item. Where it renders on a thread of its own, the node keeps a shallow
+// copy, taken while the GUI thread waits.
+class PainterPictureNode : public QSGRenderNode
+{
+public:
+    explicit PainterPictureNode(QQuickWindow *window) : window(window) {}
+
+    void show(const QImage &image, const std::shared_ptr<const QImage *> &guiThreadImage)
+    {
+        if (guiThreadImage) {
+            own = QImage();
+            shared = guiThreadImage;
+        } else {
+            own = image;
+            shared.reset();
+        }
+        const QSizeF logical = image.deviceIndependentSize();
+        const bool resized = logical != size;
+        size = logical;
+        opaque = !image.hasAlphaChannel();
+        // The software renderer paints the node's box again.
+        markDirty(resized ? QSGNode::DirtyGeometry : QSGNode::DirtyMaterial);
+    }
+
+    void render(const RenderState *state) override
+    {
+        auto *painter = static_cast<QPainter *>(window->rendererInterface()->getResource(
+            window, QSGRendererInterface::PainterResource));
+        if (!painter)
+            return;
+        // The clip is in the window's coordinates: set before the transform.
+        const QRegion *clip = state->clipRegion();
+        if (clip && !clip->isEmpty())
+            painter->setClipRegion(*clip, Qt::ReplaceClip);
+        painter->setTransform(matrix()->toTransform());
+        painter->setOpacity(inheritedOpacity());
+        if (const std::shared_ptr<const QImage *> image = shared.lock())
+            painter->drawImage(QPointF(0, 0), **image);
+        else
+            painter->drawImage(QPointF(0, 0), own);
+    }
+    StateFlags changedStates() const override { return {}; }
+    RenderingFlags flags() const override
+    {
+        // The picture covers its box (RGB32, no alpha).
+        return opaque ? BoundedRectRendering | OpaqueRendering : BoundedRectRendering;
+    }
+    QRectF rect() const override { return QRectF(QPointF(0, 0), size); }
+
+private:
+    QQuickWindow *const window;
+    std::weak_ptr<const QImage *> shared;
+    QImage own;
+    QSizeF size;
+    bool opaque = true;
 };
 
 }   // namespace
@@ -317,31 +389,54 @@ void XaQuorvsQuickIndicator::copy() const
 // ---------------------------------------------------------------------------
 // The item
 
+// The GUI thread's part of preparing a frame, right before the scene graph
+// synchronizes: the only place the picture is drawn.
+void XaQuorvsQuickIndicator::updatePolish()
+{
+    d->drawIfShown();
+}
+
 // Runs on the render thread while the GUI thread waits: the picture is read,
-// never drawn, here. A texture is made only when the picture changed.
+// never drawn, here. A texture is made only when the picture was drawn anew.
 QSGNode *XaQuorvsQuickIndicator::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
 {
     const QImage &picture = d->readout.picture().image();
-    auto *node = static_cast<PictureNode *>(old);
-    if (picture.isNull()) {
-        delete node;
+    if (picture.isNull() || (!old && d->drawings == 0)) {
+        // Nothing to show, or nothing drawn for a frame yet.
+        delete old;
         return nullptr;
     }
-    if (!node) {
-        node = new PictureNode(window());
+    const bool software = window()->rendererInterface()->graphicsApi()
+                          == QSGRendererInterface::Software;
+    if (!old) {
+        old = software ? static_cast<QSGNode *>(new PainterPictureNode(window()))
+                       : new TexturePictureNode(window());
         d->pictureChanged = true;
     }
     if (d->pictureChanged) {
-        node->show(window(), picture);
+        if (software)
+            static_cast<PainterPictureNode *>(old)->show(
+                picture, QThread::currentThread() == thread() ? d->guiThreadPicture : nullptr);
+        else
+            static_cast<TexturePictureNode *>(old)->show(window(), picture);
         d->pictureChanged = false;
         ++d->uploads;
     }
-    return node;
+    return old;
 }
 
 void XaQuorvsQuickIndicator::itemChange(ItemChange change, const ItemChangeData &data)
 {
     QQuickItem::itemChange(change, data);
+    if (change == ItemSceneChange)
+        d->stopWatching();
+    // Shown again (or in another window): the drawing that waited is made
+    // for the next frame.
+    if ((change == ItemSceneChange || change == ItemVisibleHasChanged) && d->drawingWaits
+        && window()) {
+        polish();
+        update();
+    }
     if (change == ItemSceneChange || change == ItemDevicePixelRatioHasChanged) {
         // Another window, or a screen of another density: the same picture
         // at the new number of device pixels.

@@ -37,6 +37,11 @@ class XaQuorvsQuickIndicatorPrivate;
 /// while another thread is inside one of these calls. Everything else belongs
 /// to the GUI thread.
 ///
+/// The picture is drawn as the scene graph prepares a frame, and only while
+/// the item can be seen: an item that is not visible, or outside the window
+/// or the viewport of a Flickable, keeps text current and draws when it
+/// comes into view.
+///
 /// In QML:
 ///
 ///     import XaQuorvs
@@ -374,8 +379,12 @@ Q_SIGNALS:
     void channelChanged(const QString &address);
 
 protected:
-    /// Shows the picture as a texture; runs on the render thread while the
-    /// GUI thread waits, and makes a texture only when the picture changed.
+    /// Draws the picture that waits, on the GUI thread as the scene graph
+    /// prepares a frame, where the item is shown in its window; a hidden
+    /// item draws nothing (its text stays current) until it is shown.
+    void updatePolish() override;
+    /// Shows the picture; runs on the render thread while the GUI thread
+    /// waits, and passes the pixels on only when the picture was drawn anew.
     QSGNode *updatePaintNode(QSGNode *node, UpdatePaintNodeData *data) override;
     /// Another window, or a screen of another density: the same picture at
     /// the new number of device pixels.

@@ -28,11 +28,75 @@ void XaQuorvsQuickIndicatorPrivate::pictureResized(const QSize &size)
     q->setImplicitSize(size.width(), size.height());
 }
 
-// The next frame shows the new picture, uploaded once.
+// A drawing was noted (at most once a refresh period): the next frame's
+// polish draws it, if the item is shown then, and its synchronization
+// passes the pixels on. Both are asked for here, before the frame: an
+// update() asked for during the polish would start another frame.
 void XaQuorvsQuickIndicatorPrivate::pictureDrawn(const QRect &)
 {
+    drawingWaits = true;
+    if (!frameWatch) {
+        q->polish();
+        q->update();
+    }
+}
+
+bool XaQuorvsQuickIndicatorPrivate::shownInWindow() const
+{
+    const QQuickWindow *window = q->window();
+    const QImage &image = readout.picture().image();
+    if (!window || !q->isVisible() || image.isNull())
+        return false;
+    QRectF area = q->mapRectToScene(QRectF(QPointF(0, 0), image.deviceIndependentSize()))
+                  & QRectF(0, 0, window->width(), window->height());
+    for (const QQuickItem *item = q; item && area.isValid(); item = item->parentItem()) {
+        if (item->opacity() <= 0)
+            return false;
+        if (item != q && item->clip())
+            area &= item->mapRectToScene(item->clipRect());
+    }
+    return area.isValid();
+}
+
+void XaQuorvsQuickIndicatorPrivate::drawIfShown()
+{
+    if (!drawingWaits)
+        return;
+    if (!shownInWindow()) {
+        watchWindow();
+        return;
+    }
+    // Come into view as the window's frames were watched: the polish that
+    // draws may come in a frame whose synchronization the watch missed.
+    const bool watched = bool(frameWatch);
+    stopWatching();
+    readout.drawnImage();
+    drawingWaits = false;
     pictureChanged = true;
-    q->update();
+    ++drawings;
+    if (watched)
+        q->update();
+}
+
+// Scrolling, a window made larger, an ancestor shown again: each is a frame,
+// and the frame after the item came into view draws it.
+void XaQuorvsQuickIndicatorPrivate::watchWindow()
+{
+    if (frameWatch || !q->window())
+        return;
+    frameWatch = QObject::connect(q->window(), &QQuickWindow::afterAnimating, q, [this] {
+        if (!drawingWaits) {
+            stopWatching();
+        } else if (shownInWindow()) {
+            q->polish();
+        }
+    });
+}
+
+void XaQuorvsQuickIndicatorPrivate::stopWatching()
+{
+    if (frameWatch)
+        QObject::disconnect(std::exchange(frameWatch, {}));
 }
 
 void XaQuorvsQuickIndicatorPrivate::spokenLineChanged(const QString &)

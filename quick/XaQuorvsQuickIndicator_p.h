@@ -8,6 +8,8 @@
 
 #include <QFont>
 
+#include <memory>
+
 class XaQuorvsQuickIndicatorPrivate final : public XaQuorvsReadoutFace
 {
 public:
@@ -28,6 +30,22 @@ public:
     void pictureDrawn(const QRect &changed) override;
     void changed(Change what) override;
     void spokenLineChanged(const QString &before) override;
+    // The pixels are drawn when the scene graph prepares a frame that shows
+    // them (updatePolish), never for each value: a hidden item draws none.
+    bool drawsWhenPainted() const override { return true; }
+
+    // Whether any pixel of the picture can be seen in the window: the item
+    // and its ancestors are visible and not fully transparent, and the
+    // picture's box, mapped to the scene, meets the window's area and the
+    // clip of each ancestor that clips (a Flickable's viewport). A bounding
+    // box test: an item it calls hidden is hidden; one partly covered by
+    // another item counts as shown.
+    bool shownInWindow() const;
+    // Draws the picture that waits, now, if it is shown; else watches each
+    // frame of the window until it is.
+    void drawIfShown();
+    void watchWindow();
+    void stopWatching();
 
     XaQuorvsQuickIndicator *const q;
     // The font property: what QML set, or the readouts' default.
@@ -35,9 +53,21 @@ public:
     XaQuorvsReadout readout;
     // What the value property was given last.
     QVariant value;
-    // The picture changed since it was last made a texture: set on the GUI
-    // thread, read and cleared by updatePaintNode while the GUI thread waits.
+    // A drawing of the picture waits for a frame that shows the item.
+    bool drawingWaits = false;
+    // The picture was drawn since its pixels were last passed to the scene
+    // graph: set on the GUI thread, read and cleared by updatePaintNode
+    // while the GUI thread waits.
     bool pictureChanged = true;
+    // The readout's image, for a node that paints it on the GUI thread; the
+    // node holds it weakly, and it ends with the item.
+    const std::shared_ptr<const QImage *> guiThreadPicture = std::make_shared<const QImage *>(
+        &readout.picture().image());
     // Textures made from the picture so far.
     int uploads = 0;
+    // Pictures drawn so far (on the GUI thread, when shown).
+    int drawings = 0;
+    // While a drawing waits for a hidden item to be shown: the window's
+    // afterAnimating, which comes before each frame's polish.
+    QMetaObject::Connection frameWatch;
 };

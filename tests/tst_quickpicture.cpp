@@ -10,6 +10,7 @@
 #include <XaQuorvsIndicator.h>
 #include <XaQuorvsIndicator_p.h>
 #include <XaQuorvsQuickIndicator.h>
+#include <XaQuorvsQuickIndicator_p.h>
 
 #include <functional>
 #include <limits>
@@ -37,6 +38,8 @@ class QuickPictureTest : public QObject
 private slots:
     void samePixelsAsWidget_data();
     void samePixelsAsWidget();
+    void hiddenDrawsWhenShown_data();
+    void hiddenDrawsWhenShown();
     void sameForScreenReaders_data();
     void sameForScreenReaders();
     void sameFont();
@@ -132,6 +135,76 @@ void QuickPictureTest::samePixelsAsWidget()
     QCOMPARE(scene.devicePixelRatio(), 1.0);
     const QImage shown = scene.copy(QRect(QPoint(7, 5), expected.size()));
     QCOMPARE(shown, expected);
+}
+
+// An item that cannot be seen (not visible, scrolled out of its clipping
+// viewport as in a Flickable, outside the window) keeps its text current but
+// draws no picture, however many frames pass; shown again, it draws once,
+// the picture of the last value.
+void QuickPictureTest::hiddenDrawsWhenShown_data()
+{
+    QTest::addColumn<int>("how");
+    QTest::newRow("visible: false") << 0;
+    QTest::newRow("out of the viewport") << 1;
+    QTest::newRow("outside the window") << 2;
+}
+
+void QuickPictureTest::hiddenDrawsWhenShown()
+{
+    QFETCH(int, how);
+
+    XaQuorvsIndicator widget;
+    widget.setMaximumRefreshRate(0);
+    widget.setValue(qint64(-1234567));
+
+    QQuickWindow window;
+    window.setColor(Qt::magenta);
+    window.resize(400, 80);
+    auto *viewport = new QQuickItem(window.contentItem());
+    viewport->setSize(QSizeF(400, 60));
+    viewport->setClip(true);
+    auto *content = new QQuickItem(viewport);
+    auto *item = new XaQuorvsQuickIndicator(content);
+    item->setPosition(QPointF(7, 5));
+    item->setMaximumRefreshRate(0);
+    item->setValue(qint64(-7654321));   // as wide as the values below
+    const auto *d = XaQuorvsQuickIndicatorPrivate::get(item);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    QTRY_COMPARE(d->drawings, 1);
+    const QImage drawn = d->readout.picture().image().copy();
+
+    const auto hide = [&](bool hidden) {
+        switch (how) {
+        case 0:
+            item->setVisible(!hidden);
+            break;
+        case 1:
+            content->setY(hidden ? 70 : 0);   // in the window, below the viewport
+            break;
+        default:
+            item->setX(hidden ? 500 : 7);
+            break;
+        }
+    };
+    hide(true);
+    for (qint64 value = -1111111; value >= -5555555; value -= 1111111) {
+        item->setValue(value);
+        QCOMPARE(item->text(), QStringLiteral("dec : %1").arg(value));
+        window.grabWindow();   // a frame
+    }
+    item->setValue(qint64(-1234567));
+    QCOMPARE(item->text(), widget.text());
+    window.grabWindow();
+    QCOMPARE(d->drawings, 1);
+    QCOMPARE(d->readout.picture().image(), drawn);   // no pixel drawn
+
+    hide(false);
+    QTRY_COMPARE(d->drawings, 2);
+    const QImage expected = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage scene = window.grabWindow().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(scene.copy(QRect(QPoint(7, 5), expected.size())), expected);
+    QCOMPARE(d->drawings, 2);
 }
 
 // Both faces read the same line and description for the same state: after

@@ -273,6 +273,18 @@ const XaQuorvsGlyphCache::Step &XaQuorvsGlyphCache::step(char16_t a, char16_t b,
 // The step from a to b (b 0: a ends its item) in an item of the script:
 // a QTextLayout of the two, after a letter of the script where neither is
 // one, so that the item is the same.
+// The font's own face, as the one held or as another instance of the same
+// face that the layout's font engine gave (equal fonts need not share one
+// engine): the same file at the same size and style. Not a fallback font.
+bool XaQuorvsGlyphCache::isFace(const QRawFont &font) const
+{
+    return font == face
+           || (font.familyName() == face.familyName() && font.styleName() == face.styleName()
+               && font.pixelSize() == face.pixelSize() && font.weight() == face.weight()
+               && font.style() == face.style()
+               && font.hintingPreference() == face.hintingPreference());
+}
+
 XaQuorvsGlyphCache::Step XaQuorvsGlyphCache::shape(char16_t a, char16_t b, quint8 script)
 {
     const auto &classes = characterClasses();
@@ -295,7 +307,7 @@ XaQuorvsGlyphCache::Step XaQuorvsGlyphCache::shape(char16_t a, char16_t b, quint
     if (!textLine.isValid() || textLine.textLength() != text.size())
         return result;
     const QList<QGlyphRun> runs = textLine.glyphRuns(first, count);
-    if (runs.size() != 1 || runs.front().rawFont() != face)
+    if (runs.size() != 1 || !isFace(runs.front().rawFont()))
         return result;
     const QList<quint32> glyphs = runs.front().glyphIndexes();
     const QList<QPointF> positions = runs.front().positions();

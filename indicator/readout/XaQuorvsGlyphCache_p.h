@@ -117,6 +117,7 @@ private:
 
     const Step &step(char16_t a, char16_t b, quint8 script);
     Step shape(char16_t a, char16_t b, quint8 script);
+    bool isFace(const QRawFont &font) const;
     bool fontUsable() const;
     std::size_t slotOf(quint64 key) const;
 
