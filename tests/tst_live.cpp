@@ -95,6 +95,7 @@ private slots:
     void initTestCase() { QLocale::setDefault(QLocale::c()); }
     void guiThreadValuesShowAtOnceAndDrawAtTheRate();
     void unchangedLineIsNotDrawnAgain();
+    void othersDrawnWhenWaitingReadoutsEnd();
     void valueFromAnotherThreadArrives();
     void manyWritersLastValueWins();
     void waitingValueOutlastsDrawing_data();
@@ -156,6 +157,31 @@ void LiveTest::unchangedLineIsNotDrawnAgain()
         QTest::qWait(2);
     }
     QCOMPARE(counter.count, 0);
+}
+
+// Readouts that end while others of the thread wait for the refresh clock:
+// the others are still drawn at their time.
+void LiveTest::othersDrawnWhenWaitingReadoutsEnd()
+{
+    std::vector<std::unique_ptr<XaQuorvsIndicator>> readouts;
+    for (int i = 0; i < 3; ++i) {
+        readouts.push_back(std::make_unique<XaQuorvsIndicator>());
+        readouts.back()->setMaximumRefreshRate(5);   // one drawing in 200 ms
+        readouts.back()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(readouts.back().get()));
+    }
+    for (const auto &readout : readouts)
+        readout->setValue(1);
+    for (const auto &readout : readouts)
+        QTRY_COMPARE(drawnLine(*readout), QStringLiteral("dec : 1"));
+    for (const auto &readout : readouts)
+        readout->setValue(2);   // drawn lately: waits for the clock, in this order
+    // The first and then the last leave the clock's list.
+    readouts.front().reset();
+    readouts.back().reset();
+    XaQuorvsIndicator &middle = *readouts[1];
+    QCOMPARE(drawnLine(middle), QStringLiteral("dec : 1"));
+    QTRY_COMPARE_WITH_TIMEOUT(drawnLine(middle), QStringLiteral("dec : 2"), 400);
 }
 
 // A value set on another thread reaches text() on the GUI thread within one

@@ -324,6 +324,9 @@ private:
     qint64 drawnAt = -1;
     QRect lastChange;
     bool refreshing = false;   // the end of refresh() draws
+    // Where the readout waits in its clock's list; -1 while it does not
+    // wait. Kept by the clock.
+    int clockSlot = -1;
 
     // Values from other threads, the latest only. A standard mutex, so that
     // ThreadSanitizer sees the locking. While the inbox is watched, the

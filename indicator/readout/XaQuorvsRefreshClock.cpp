@@ -112,14 +112,32 @@ void XaQuorvsRefreshClock::customEvent(QEvent *event)
 void XaQuorvsRefreshClock::wait(XaQuorvsReadout *readout, qint64 due, qint64 period)
 {
     const qint64 earliest = due - qMin<qint64>(period / 16, 2);
-    const auto known = std::find_if(waiting.begin(), waiting.end(),
-                                    [readout](const Waiting &w) { return w.readout == readout; });
-    if (known != waiting.end())
-        *known = Waiting{readout, due, earliest};
-    else
+    if (readout->clockSlot >= 0) {
+        Waiting &known = waiting[size_t(readout->clockSlot)];
+        if (earliestKnown && known.due == earliestDue && due > known.due)
+            earliestKnown = false;
+        known.due = due;
+        known.earliest = earliest;
+    } else {
+        readout->clockSlot = int(waiting.size());
         waiting.push_back(Waiting{readout, due, earliest});
+    }
+    if (earliestKnown && (waiting.size() == 1 || due < earliestDue))
+        earliestDue = due;
     if (!timer.isActive() || due < timerDue)
         arm(due);
+}
+
+void XaQuorvsRefreshClock::removeSlot(size_t slot)
+{
+    if (earliestKnown && waiting[slot].due == earliestDue)
+        earliestKnown = false;
+    waiting[slot].readout->clockSlot = -1;
+    if (slot + 1 < waiting.size()) {
+        waiting[slot] = waiting.back();
+        waiting[slot].readout->clockSlot = int(slot);
+    }
+    waiting.pop_back();
 }
 
 void XaQuorvsRefreshClock::arm(qint64 due)
@@ -141,9 +159,18 @@ void XaQuorvsRefreshClock::timerEvent(QTimerEvent *event)
     // Every readout due by now, or nearly: they are drawn together.
     auto due = std::partition(waiting.begin(), waiting.end(),
                               [tick](const Waiting &w) { return w.earliest > tick; });
-    for (auto w = due; w != waiting.end(); ++w)
+    for (auto w = due; w != waiting.end(); ++w) {
+        w->readout->clockSlot = -1;
         ticking.push_back(w->readout);
+    }
     waiting.erase(due, waiting.end());
+    earliestDue = -1;
+    for (size_t i = 0; i < waiting.size(); ++i) {
+        waiting[i].readout->clockSlot = int(i);
+        if (i == 0 || waiting[i].due < earliestDue)
+            earliestDue = waiting[i].due;
+    }
+    earliestKnown = true;
     const qint64 outer = tickTime;
     tickTime = tick;
     while (!ticking.empty()) {
@@ -153,30 +180,29 @@ void XaQuorvsRefreshClock::timerEvent(QTimerEvent *event)
     }
     tickTime = outer;
     // The readouts that were not due yet, and those that wait again.
-    if (!waiting.empty()) {
-        const auto next = std::min_element(
-            waiting.begin(), waiting.end(),
-            [](const Waiting &a, const Waiting &b) { return a.due < b.due; });
-        if (!timer.isActive() || next->due < timerDue)
-            arm(next->due);
-    }
+    const qint64 next = nextTick();
+    if (next >= 0 && (!timer.isActive() || next < timerDue))
+        arm(next);
 }
 
 qint64 XaQuorvsRefreshClock::nextTick() const
 {
     if (waiting.empty())
         return -1;
-    return std::min_element(waiting.begin(), waiting.end(),
-                            [](const Waiting &a, const Waiting &b) { return a.due < b.due; })
-        ->due;
+    if (!earliestKnown) {
+        earliestDue = std::min_element(
+                          waiting.begin(), waiting.end(),
+                          [](const Waiting &a, const Waiting &b) { return a.due < b.due; })
+                          ->due;
+        earliestKnown = true;
+    }
+    return earliestDue;
 }
 
 void XaQuorvsRefreshClock::stopWaiting(XaQuorvsReadout *readout)
 {
-    const auto known = std::find_if(waiting.begin(), waiting.end(),
-                                    [readout](const Waiting &w) { return w.readout == readout; });
-    if (known != waiting.end())
-        waiting.erase(known);
+    if (readout->clockSlot >= 0)
+        removeSlot(size_t(readout->clockSlot));
 }
 
 void XaQuorvsRefreshClock::forget(XaQuorvsReadout *readout)

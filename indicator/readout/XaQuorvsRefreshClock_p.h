@@ -61,12 +61,21 @@ private:
     };
 
     void arm(qint64 due);
+    // Takes the waiting entry at slot out of the list (the last one moves
+    // into its place).
+    void removeSlot(size_t slot);
 
     QElapsedTimer time;
     qint64 tickTime = -1;
     QBasicTimer timer;
     qint64 timerDue = 0;
+    // Unordered; each readout knows its own slot in it, so that a request
+    // replaces the earlier one without a search.
     std::vector<Waiting> waiting;
+    // The earliest due in waiting, while known (a request of a later due
+    // or a removal of the earliest one makes it unknown until asked again).
+    mutable qint64 earliestDue = -1;
+    mutable bool earliestKnown = true;
     std::vector<XaQuorvsReadout *> ticking;      // at the tick under way
     std::vector<XaQuorvsReadout *> delivering;   // at the delivery under way
 
