@@ -270,9 +270,6 @@ const XaQuorvsGlyphCache::Step &XaQuorvsGlyphCache::step(char16_t a, char16_t b,
     return steps[i].step;
 }
 
-// The step from a to b (b 0: a ends its item) in an item of the script:
-// a QTextLayout of the two, after a letter of the script where neither is
-// one, so that the item is the same.
 // The font's own face, as the one held or as another instance of the same
 // face that the layout's font engine gave (equal fonts need not share one
 // engine): the same file at the same size and style. Not a fallback font.
@@ -285,6 +282,9 @@ bool XaQuorvsGlyphCache::isFace(const QRawFont &font) const
                && font.hintingPreference() == face.hintingPreference());
 }
 
+// The step from a to b (b 0: a ends its item) in an item of the script:
+// a QTextLayout of the two, after a letter of the script where neither is
+// one, so that the item is the same.
 XaQuorvsGlyphCache::Step XaQuorvsGlyphCache::shape(char16_t a, char16_t b, quint8 script)
 {
     const auto &classes = characterClasses();
