@@ -270,9 +270,10 @@ const XaQuorvsGlyphCache::Step &XaQuorvsGlyphCache::step(char16_t a, char16_t b,
     return steps[i].step;
 }
 
-// The font's own face, as the one held or as another instance of the same
-// face that the layout's font engine gave (equal fonts need not share one
-// engine): the same file at the same size and style. Not a fallback font.
+// The font's own face, as the one held or as another instance of it that
+// the layout's font engine gave (equal fonts need not share one engine): the
+// same family and style at the same size, weight and hinting, so not a
+// fallback font. The glyphs of each step are still checked one by one.
 bool XaQuorvsGlyphCache::isFace(const QRawFont &font) const
 {
     return font == face
