@@ -395,6 +395,12 @@ void XaQuorvsViewer::install(std::unique_ptr<Screen> screen)
     // them: a channel on both stays open, with its latest value.
     std::unique_ptr<Screen> old = std::move(m_screen);
     m_screen = std::move(screen);
+    // The old screen leaves the layout first, so that the window is not
+    // grown to hold both for the moment they are together.
+    if (old && old->widget) {
+        m_holder->layout()->removeWidget(old->widget);
+        old->widget->hide();
+    }
     if (m_screen->widget) {
         m_screen->widget->setWindowFlags(Qt::Widget);
         m_holder->layout()->addWidget(m_screen->widget);

@@ -294,6 +294,8 @@ void tst_view::reloadKeepsChannelsAndSurvivesBadFiles()
     QString error;
     QVERIFY2(viewer.open(options, &error), qPrintable(error));
     viewer.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+    const QSize size = viewer.size();
     QSignalSpy loaded(&viewer, &XaQuorvsViewer::screenLoaded);
     QSignalSpy failed(&viewer, &XaQuorvsViewer::loadFailed);
 
@@ -308,6 +310,7 @@ void tst_view::reloadKeepsChannelsAndSurvivesBadFiles()
     QTRY_COMPARE_WITH_TIMEOUT(loaded.size(), 1, 3000);
     QVERIFY(viewer.screenWidget() != firstScreen);
     QCOMPARE(viewer.screenWidget()->findChild<QLabel *>("caption")->text(), "second");
+    QCOMPARE(viewer.size(), size);
     QVERIFY(!keptChannel.expired());
     QCOMPARE(viewer.channel(kept), keptChannel.lock());
     QVERIFY2(droppedChannel.expired(), "the channel the screen no longer shows is released");
