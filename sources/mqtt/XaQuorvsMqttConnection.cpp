@@ -320,6 +320,7 @@ void XaQuorvsMqttConnection::lost(const QString &why)
 {
     std::vector<std::shared_ptr<Channel>> channels;
     QString stateError;
+    quint64 number = 0;
     {
         const std::lock_guard<std::mutex> lock(mutex);
         if (!connected && why.isEmpty())
@@ -329,18 +330,21 @@ void XaQuorvsMqttConnection::lost(const QString &why)
         if (!why.isEmpty())
             error = why;
         stateError = error;
+        number = ++stateNumber;
         channels = allChannels();
     }
     for (const auto &channel : channels)
-        showState(*channel, false, stateError);
+        showState(*channel, false, stateError, number);
 }
 
 void XaQuorvsMqttConnection::add(const std::shared_ptr<Channel> &channel)
 {
     bool isConnected = false;
     QString stateError;
+    quint64 state = 0;
     bool hasLatest = false;
     QByteArray latest;
+    quint64 latestNumber = 0;
     {
         const std::lock_guard<std::mutex> lock(mutex);
         Topic &topic = topics[channel->address.topic];
@@ -348,13 +352,17 @@ void XaQuorvsMqttConnection::add(const std::shared_ptr<Channel> &channel)
         topic.qos = std::max(topic.qos, channel->address.qos);
         isConnected = connected;
         stateError = error;
+        state = stateNumber;
         hasLatest = topic.hasLatest;
         latest = topic.latest;
+        latestNumber = topic.latestNumber;
     }
     wake();
-    showState(*channel, isConnected, stateError);
+    // The network thread may show a newer state or message meanwhile: the
+    // numbers keep these from replacing it.
+    showState(*channel, isConnected, stateError, state);
     if (hasLatest)
-        showMessage(*channel, latest);
+        showMessage(*channel, latest, latestNumber);
 }
 
 void XaQuorvsMqttConnection::remove(const std::shared_ptr<Channel> &channel)
@@ -385,11 +393,13 @@ std::vector<std::shared_ptr<XaQuorvsMqttConnection::Channel>> XaQuorvsMqttConnec
     return all;
 }
 
-void XaQuorvsMqttConnection::showState(Channel &channel, bool connected, const QString &error)
+void XaQuorvsMqttConnection::showState(Channel &channel, bool connected, const QString &error,
+                                       quint64 number)
 {
     const std::lock_guard<std::recursive_mutex> lock(channel.mutex);
-    if (!channel.alive)
+    if (!channel.alive || number < channel.stateShown)
         return;
+    channel.stateShown = number;
     if (!error.isEmpty()) {
         channel.sink->setError(error);
         channel.errorShown = true;
@@ -402,12 +412,14 @@ void XaQuorvsMqttConnection::showState(Channel &channel, bool connected, const Q
     }
 }
 
-void XaQuorvsMqttConnection::showMessage(Channel &channel, const QByteArray &payload)
+void XaQuorvsMqttConnection::showMessage(Channel &channel, const QByteArray &payload,
+                                         quint64 number)
 {
     const XaQuorvsMqttReading reading = read(channel.address, payload);
     const std::lock_guard<std::recursive_mutex> lock(channel.mutex);
-    if (!channel.alive)
+    if (!channel.alive || number <= channel.messageShown)
         return;
+    channel.messageShown = number;
     switch (reading.kind) {
     case XaQuorvsMqttReading::Error:
         // The last good value stays; the error says why this one is not shown.
@@ -444,6 +456,7 @@ void XaQuorvsMqttConnection::onConnect(mosquitto *, void *self, int code)
     std::vector<std::shared_ptr<Channel>> channels;
     QString stateError;
     bool isConnected = false;
+    quint64 number = 0;
     {
         const std::lock_guard<std::mutex> lock(connection->mutex);
         connection->tlsError.clear();
@@ -458,12 +471,13 @@ void XaQuorvsMqttConnection::onConnect(mosquitto *, void *self, int code)
         }
         isConnected = connection->connected;
         stateError = connection->error;
+        number = ++connection->stateNumber;
         channels = connection->allChannels();
     }
     if (isConnected)
         connection->subscribe();
     for (const auto &channel : channels)
-        showState(*channel, isConnected, stateError);
+        showState(*channel, isConnected, stateError, number);
 }
 
 void XaQuorvsMqttConnection::onDisconnect(mosquitto *, void *self, int code)
@@ -476,6 +490,7 @@ void XaQuorvsMqttConnection::onDisconnect(mosquitto *, void *self, int code)
         return;
     std::vector<std::shared_ptr<Channel>> channels;
     QString stateError;
+    quint64 number = 0;
     {
         const std::lock_guard<std::mutex> lock(connection->mutex);
         connection->connected = false;
@@ -485,10 +500,11 @@ void XaQuorvsMqttConnection::onDisconnect(mosquitto *, void *self, int code)
         if (!connection->tlsError.isEmpty())
             connection->error = QStringLiteral("TLS: %1").arg(connection->tlsError);
         stateError = connection->error;
+        number = ++connection->stateNumber;
         channels = connection->allChannels();
     }
     for (const auto &channel : channels)
-        showState(*channel, false, stateError);
+        showState(*channel, false, stateError, number);
 }
 
 void XaQuorvsMqttConnection::onMessage(mosquitto *, void *self, const mosquitto_message *message)
@@ -503,17 +519,19 @@ void XaQuorvsMqttConnection::onMessage(mosquitto *, void *self, const mosquitto_
     const QByteArray payload(static_cast<const char *>(message->payload),
                              message->payload ? message->payloadlen : 0);
     std::vector<std::shared_ptr<Channel>> channels;
+    quint64 number = 0;
     {
         const std::lock_guard<std::mutex> lock(connection->mutex);
         const auto found = connection->topics.find(name);
         if (found != connection->topics.end()) {
             found->second.hasLatest = true;
             found->second.latest = payload;
+            number = ++found->second.latestNumber;
             channels = found->second.channels;
         }
     }
     for (const auto &channel : channels)
-        showMessage(*channel, payload);
+        showMessage(*channel, payload, number);
 }
 
 void XaQuorvsMqttConnection::onLog(mosquitto *, void *self, int level, const char *text)
@@ -540,6 +558,7 @@ void XaQuorvsMqttConnection::onLog(mosquitto *, void *self, int level, const cha
         return;
     std::vector<std::shared_ptr<Channel>> channels;
     QString stateError;
+    quint64 number = 0;
     {
         const std::lock_guard<std::mutex> lock(connection->mutex);
         // The first reason of an attempt is the most telling.
@@ -549,8 +568,9 @@ void XaQuorvsMqttConnection::onLog(mosquitto *, void *self, int level, const cha
         connection->connected = false;
         connection->error = QStringLiteral("TLS: %1").arg(line);
         stateError = connection->error;
+        number = ++connection->stateNumber;
         channels = connection->allChannels();
     }
     for (const auto &channel : channels)
-        showState(*channel, false, stateError);
+        showState(*channel, false, stateError, number);
 }

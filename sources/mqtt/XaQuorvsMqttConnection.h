@@ -37,6 +37,11 @@ public:
         std::recursive_mutex mutex;
         bool alive = true;
         bool errorShown = false;
+        // The connection's state and the topic's message last shown, by
+        // their numbers: a channel added while the network thread shows a
+        // newer state or message keeps the newer one.
+        quint64 stateShown = 0;
+        quint64 messageShown = 0;
         XaQuorvsChannelSink *const sink;
         const XaQuorvsMqttAddress address;
     };
@@ -64,6 +69,8 @@ private:
         int qos = -1;
         bool hasLatest = false;
         QByteArray latest;
+        // The number of the latest message, counted from 1.
+        quint64 latestNumber = 0;
     };
 
     struct Control;
@@ -80,8 +87,9 @@ private:
     // The connection ended on this side: shows it on every channel.
     void lost(const QString &why);
     std::vector<std::shared_ptr<Channel>> allChannels();
-    static void showState(Channel &channel, bool connected, const QString &error);
-    static void showMessage(Channel &channel, const QByteArray &payload);
+    // Shows a state or a message on channel unless it shows a newer one.
+    static void showState(Channel &channel, bool connected, const QString &error, quint64 number);
+    static void showMessage(Channel &channel, const QByteArray &payload, quint64 number);
 
     static void onConnect(mosquitto *client, void *self, int code);
     static void onDisconnect(mosquitto *client, void *self, int code);
@@ -101,4 +109,6 @@ private:
     bool connected = false;
     QString error;
     QString tlsError;
+    // Counts the changes of connected and error.
+    quint64 stateNumber = 0;
 };
