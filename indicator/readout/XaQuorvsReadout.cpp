@@ -237,7 +237,9 @@ void XaQuorvsReadout::scheduleRefresh()
 class XaQuorvsReadout::ChannelTap final : public XaQuorvsChannelObserver
 {
 public:
-    explicit ChannelTap(XaQuorvsReadout *owner) : readout(owner) {}
+    ChannelTap(XaQuorvsReadout *owner, const XaQuorvsChannel *channel)
+        : readout(owner), channel(channel)
+    {}
 
     void channelValueChanged(const XaQuorvsChannelValue &value) override
     {
@@ -245,11 +247,14 @@ public:
         if (readout)
             readout->postChannelValue(value);
     }
-    void channelStateChanged(bool connected, const QString &error) override
+    // The state is read again from the channel as it reaches the inbox:
+    // the calls of two writers, or a call and the readout's own first read,
+    // may come in either order, and the last must carry the newest state.
+    void channelStateChanged(bool, const QString &) override
     {
         const std::lock_guard<std::mutex> lock(mutex);
         if (readout)
-            readout->postChannelState(connected, error);
+            readout->postChannelState(*channel);
     }
     void detach()
     {
@@ -260,6 +265,8 @@ public:
 private:
     std::mutex mutex;
     XaQuorvsReadout *readout;   // guarded by mutex
+    // Alive while it calls its observers.
+    const XaQuorvsChannel *const channel;
 };
 
 namespace {
@@ -301,14 +308,16 @@ void XaQuorvsReadout::postChannelValue(const XaQuorvsChannelValue &value)
     postTell(tell);
 }
 
-void XaQuorvsReadout::postChannelState(bool connected, const QString &error)
+void XaQuorvsReadout::postChannelState(const XaQuorvsChannel &channel)
 {
     bool tell = false;
     {
+        // Read under the inbox's lock: a change made after the read is
+        // handed over after this one, so the newer state is the one kept.
         const std::lock_guard<std::mutex> lock(inboxMutex);
         stateWaiting = true;
-        waitingConnected = connected;
-        waitingError = error;
+        waitingConnected = channel.isConnected();
+        waitingError = channel.errorString();
         tell = !inboxWatched;
         inboxWatched = true;
     }
@@ -332,7 +341,7 @@ bool XaQuorvsReadout::setChannel(const QString &address)
     boundAddress = address;
     if (!address.isEmpty()) {
         boundChannel = XaQuorvsChannel::open(address);
-        tap = std::make_shared<ChannelTap>(this);
+        tap = std::make_shared<ChannelTap>(this, boundChannel.get());
         {
             const std::lock_guard<std::mutex> lock(inboxMutex);
             newestArrival = {};
@@ -341,7 +350,7 @@ bool XaQuorvsReadout::setChannel(const QString &address)
         // What the channel holds now shows at once; what its writers hand
         // over from here on comes through the inbox.
         const XaQuorvsChannelValue latest = boundChannel->value();
-        postChannelState(boundChannel->isConnected(), boundChannel->errorString());
+        postChannelState(*boundChannel);
         postChannelValue(latest);
         tell(XaQuorvsReadoutFace::Change::Channel);
         refresh();

@@ -274,7 +274,7 @@ private:
     // From the channel's writers, any thread: the latest value and state.
     class ChannelTap;
     void postChannelValue(const XaQuorvsChannelValue &value);
-    void postChannelState(bool connected, const QString &error);
+    void postChannelState(const XaQuorvsChannel &channel);
     void postTell(bool tell);
     void applyChannelState(bool connected, const QString &error);
     void unbind();
