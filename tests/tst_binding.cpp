@@ -3,6 +3,7 @@
 // channel shown, rebinding and unbinding, values from code while bound, and
 // writers that go on after the readouts showing their channels are gone.
 #include <QAccessible>
+#include <QSemaphore>
 #include <QThread>
 #include <QtTest>
 
@@ -13,6 +14,7 @@
 #include <atomic>
 #include <fstream>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -57,6 +59,7 @@ private slots:
     void badAddressShowsItsError_data();
     void badAddressShowsItsError();
     void writersOutliveReadouts();
+    void statesInTheOtherOrder();
     void fastSimulationKeepsMemoryFlat();
 };
 
@@ -213,6 +216,44 @@ void BindingTest::writersOutliveReadouts()
         const int w = readout->channel().right(1).toInt();
         QTRY_COMPARE_WITH_TIMEOUT(readout->text(), QStringLiteral("dec : %1").arg(-1000 - w), 1000);
     }
+}
+
+// Two writers' state changes whose calls reach the readout in the other
+// order than they were made (the first writer held up by an observer ahead
+// of the readout's): the readout ends on the channel's state, not on the
+// state the late call carries.
+void BindingTest::statesInTheOtherOrder()
+{
+    class Gate final : public XaQuorvsChannelObserver
+    {
+    public:
+        void channelValueChanged(const XaQuorvsChannelValue &) override {}
+        void channelStateChanged(bool connected, const QString &) override
+        {
+            if (connected)
+                return;
+            entered.release();
+            opened.acquire();
+        }
+        QSemaphore entered;
+        QSemaphore opened;
+    };
+    const auto channel = XaQuorvsChannel::open(QStringLiteral("local://binding/order"));
+    const auto gate = std::make_shared<Gate>();
+    channel->addObserver(gate);
+    XaQuorvsIndicator readout;
+    readout.setChannel(channel->address());
+    QTRY_VERIFY(readout.isConnected());
+
+    std::thread first([&] { channel->setConnected(false); });
+    QVERIFY(gate->entered.tryAcquire(1, 5000));
+    channel->setConnected(true);   // reaches the readout first
+    gate->opened.release();
+    first.join();
+    channel->removeObserver(gate.get());
+    QVERIFY(channel->isConnected());
+    QTest::qWait(100);
+    QVERIFY2(readout.isConnected(), "the late call's state replaced the newer one");
 }
 
 // A channel written 100,000 times a second keeps one value: the memory of a
