@@ -51,6 +51,13 @@ public:
     /// Room for the five columns and about a dozen rows.
     QSize sizeHint() const override;
 
+protected slots:
+    /// Repaints the cells of the range that are in view, where
+    /// QAbstractItemView repaints the whole viewport for a range of more
+    /// than one cell.
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+
 protected:
     /// Copies the selected rows on QKeySequence::Copy.
     void keyPressEvent(QKeyEvent *event) override;

@@ -457,7 +457,12 @@ void XaQuorvsReadout::reset()
     updateLimit();
     mode = DisplayMode::None;
     line = QStringLiteral(" ");
-    drawLine(pic.restart(line));
+    if (face->picturesWhenPainted()) {
+        restartPending = true;
+        requestDraw();
+    } else {
+        drawLine(pic.restart(line));
+    }
     publish(QString(), QString());
 }
 
@@ -574,7 +579,12 @@ void XaQuorvsReadout::showLine(DisplayMode displayMode, const QString &displayed
                                const QString &text)
 {
     line = text;
-    drawLine(displayMode != mode ? pic.restart(line) : pic.fit(line));
+    if (face->picturesWhenPainted()) {
+        restartPending = restartPending || displayMode != mode;
+        requestDraw();
+    } else {
+        drawLine(displayMode != mode ? pic.restart(line) : pic.fit(line));
+    }
     mode = displayMode;
     publish(text, displayed);
 }
@@ -793,12 +803,25 @@ void XaQuorvsReadout::redraw()
 
 void XaQuorvsReadout::drawNow(bool whole)
 {
-    if (pic.image().isNull())
-        return;
-    face->pictureDrawing();
-    lastChange = pic.change(line, currentLook, whole || looksChanged);
-    if (!face->drawsWhenPainted())
-        pic.drawPending();
+    if (face->picturesWhenPainted()) {
+        // Only noted: fitted, compared and drawn when the face paints. A
+        // picture never sized (no line yet) stays without pixels.
+        if (pic.contentSize().isEmpty() && !restartPending && !restartDrawn)
+            return;
+        face->pictureDrawing();
+        restartDrawn = restartDrawn || restartPending;
+        restartPending = false;
+        pictureDue = true;
+        wholePending = wholePending || whole || looksChanged;
+        lastChange = QRect(QPoint(0, 0), pic.size());
+    } else {
+        if (pic.image().isNull())
+            return;
+        face->pictureDrawing();
+        lastChange = pic.change(line, currentLook, whole || looksChanged);
+        if (!face->drawsWhenPainted())
+            pic.drawPending();
+    }
     drawnLine = line;
     looksChanged = false;
     drawnAt = clock->now();
@@ -822,8 +845,38 @@ void XaQuorvsReadout::drawNow(bool whole)
 
 const QImage &XaQuorvsReadout::drawnImage()
 {
+    if (face->picturesWhenPainted() && (restartDrawn || !pic.contentSize().isEmpty())) {
+        fitPicture();
+        if (pic.resizeImage(face->devicePixelRatio(), currentLook.background)) {
+            face->pictureResized(pic.size());
+            pictureDue = true;
+            wholePending = true;
+        }
+        if (pictureDue) {
+            pic.change(drawnLine, currentLook, wholePending);
+            pictureDue = false;
+            wholePending = false;
+        }
+    }
     pic.drawPending();
     return pic.image();
+}
+
+void XaQuorvsReadout::fitPicture()
+{
+    if (!face->picturesWhenPainted() || (!restartDrawn && drawnLine == fittedLine))
+        return;
+    if (restartDrawn ? pic.restart(drawnLine) : pic.fit(drawnLine))
+        wholePending = true;
+    restartDrawn = false;
+    fittedLine = drawnLine;
+}
+
+void XaQuorvsReadout::releasePicture()
+{
+    pic.releaseImage();
+    pictureDue = true;
+    wholePending = true;
 }
 
 void XaQuorvsReadout::requestDraw()

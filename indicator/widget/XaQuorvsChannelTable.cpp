@@ -4,6 +4,7 @@
 #include "XaQuorvsChannelModel.h"
 #include "XaQuorvsReadoutDelegate.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -20,6 +21,7 @@ public:
     XaQuorvsChannelModel *model = nullptr;
     QSortFilterProxyModel *proxy = nullptr;
     XaQuorvsReadoutDelegate *delegate = nullptr;
+    bool rowHeightKnown = false;
 };
 
 XaQuorvsChannelTable::XaQuorvsChannelTable(QWidget *parent)
@@ -37,8 +39,26 @@ XaQuorvsChannelTable::XaQuorvsChannelTable(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSortingEnabled(true);
     sortByColumn(-1, Qt::AscendingOrder);   // the rows as added until a header is clicked
-    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Every row is as high as its highest cell, the readout's picture: the
+    // height is taken from the first row inserted, where a header that
+    // resized to contents would measure every row at every change.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     verticalHeader()->hide();
+    connect(d->proxy, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &parent, int first, int) {
+                if (d->rowHeightKnown || parent.isValid())
+                    return;
+                QStyleOptionViewItem option;
+                initViewItemOption(&option);
+                int height = verticalHeader()->minimumSectionSize();
+                for (int column = 0; column < d->proxy->columnCount(); ++column) {
+                    const QModelIndex cell = d->proxy->index(first, column);
+                    height = qMax(height,
+                                  itemDelegateForIndex(cell)->sizeHint(option, cell).height());
+                }
+                d->rowHeightKnown = true;
+                verticalHeader()->setDefaultSectionSize(height);
+            });
     horizontalHeader()->setSectionResizeMode(XaQuorvsChannelModel::ValueColumn,
                                              QHeaderView::ResizeToContents);
     horizontalHeader()->setStretchLastSection(true);
@@ -90,6 +110,43 @@ QString XaQuorvsChannelTable::selectedText() const
         lines << cells.join(QLatin1Char('\t'));
     }
     return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void XaQuorvsChannelTable::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                       const QList<int> &roles)
+{
+    // The model's ranges are rows that changed, over the columns that
+    // changed in them, at every refresh tick; QAbstractItemView would
+    // repaint every cell in view for each. Sections moved by the user make
+    // the range's cells no rectangle on screen: left to QTableView then.
+    if (topLeft == bottomRight || !topLeft.isValid() || !bottomRight.isValid()
+        || topLeft.parent().isValid() || horizontalHeader()->sectionsMoved()
+        || verticalHeader()->sectionsMoved() || !isVisible()) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    const QRect area = viewport()->rect();
+    const int firstRow = qMax(topLeft.row(), rowAt(area.top()));
+    const int lastInView = rowAt(area.bottom());
+    const int lastRow = lastInView < 0 ? bottomRight.row() : qMin(bottomRight.row(), lastInView);
+    const int firstColumn = qMax(topLeft.column(), columnAt(area.left()));
+    const int lastColumnInView = columnAt(area.right());
+    const int lastColumn = lastColumnInView < 0 ? bottomRight.column()
+                                                : qMin(bottomRight.column(), lastColumnInView);
+    if (firstRow <= lastRow && firstColumn <= lastColumn && rowAt(area.top()) >= 0) {
+        const QAbstractItemModel *shown = topLeft.model();
+        const QRect cells = visualRect(shown->index(firstRow, firstColumn))
+                                .united(visualRect(shown->index(lastRow, lastColumn)));
+        viewport()->update(cells & area);
+    }
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+        event.setFirstRow(topLeft.row());
+        event.setFirstColumn(topLeft.column());
+        event.setLastRow(bottomRight.row());
+        event.setLastColumn(bottomRight.column());
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void XaQuorvsChannelTable::keyPressEvent(QKeyEvent *event)
