@@ -454,6 +454,8 @@ void XaQuorvsReadout::reset()
 {
     held = Value();
     heldIsNumber = false;
+    readingDue = false;
+    readingOfHeld = Reading();
     updateLimit();
     mode = DisplayMode::None;
     line = QStringLiteral(" ");
@@ -473,27 +475,18 @@ void XaQuorvsReadout::reset()
 // time again; then the line shows it, with the states it has now.
 void XaQuorvsReadout::valueArrived()
 {
-    sinceValue.start();
-    if (staleMilliseconds > 0 && !staleTimer.isActive())
-        staleTimer.start(staleMilliseconds);
-    // The number is read once, for the limits and for the text.
-    XaQuorvsExtended number{0, 0};
-    heldIsNumber = true;
-    switch (held.type) {
-    case Value::Integer:
-        number = XaQuorvsConversion::fromInteger(held.integer);
-        break;
-    case Value::Unsigned:
-        number = XaQuorvsConversion::fromUnsigned(held.unsignedInteger);
-        break;
-    case Value::Floating:
-        number = held.floating;
-        break;
-    default:
-        heldIsNumber = false;
-        break;
+    // The stale time counts only while there is one (setStaleTimeout()
+    // starts it afresh).
+    if (staleMilliseconds > 0) {
+        sinceValue.start();
+        if (!staleTimer.isActive())
+            staleTimer.start(staleMilliseconds);
     }
-    heldReading = heldIsNumber ? XaQuorvsText::Read(number) : Reading();
+    // The number is read once, for the limits and for the text, and only
+    // where one of them needs it (heldReading()).
+    heldIsNumber = held.type == Value::Integer || held.type == Value::Unsigned
+                   || held.type == Value::Floating;
+    readingDue = heldIsNumber;
     setStale(false);
     // A value connects the readout again, unless its channel says it is
     // not live.
@@ -514,7 +507,7 @@ void XaQuorvsReadout::showHeld()
         showUnsigned(held.unsignedInteger);
         break;
     case Value::Floating:
-        showFloating(heldReading);
+        showFloating(heldReading());
         break;
     case Value::Text:
         showDisplay(DisplayMode::Text, held.text);
@@ -539,7 +532,7 @@ void XaQuorvsReadout::showInteger(qint64 value)
     if (integerMode == DisplayMode::Text) {
         showDisplay(DisplayMode::Text, decimalText(QString::number(value)));
     } else if (integerMode == DisplayMode::Extended) {
-        showFloating(heldReading);   // the integer's own reading
+        showFloating(heldReading());   // the integer's own reading
     } else {
         QString out;
         XaQuorvsText::IntegerDisplay(*XaQuorvsText::IntegerKindOf(integerMode), quint8(radixCode),
@@ -555,7 +548,7 @@ void XaQuorvsReadout::showUnsigned(quint64 value)
     else if (integerMode == DisplayMode::Text)
         showDisplay(DisplayMode::Text, decimalText(QString::number(value)));
     else if (integerMode == DisplayMode::Extended)
-        showFloating(heldReading);
+        showFloating(heldReading());
     else
         showDisplay(integerMode, QStringLiteral("out range"));   // above every range
 }
@@ -989,15 +982,31 @@ void XaQuorvsReadout::clearLimits()
     setHighLimit(std::numeric_limits<double>::quiet_NaN());
 }
 
+const XaQuorvsText::Reading &XaQuorvsReadout::heldReading()
+{
+    if (readingDue) {
+        XaQuorvsExtended number{0, 0};
+        if (held.type == Value::Integer)
+            number = XaQuorvsConversion::fromInteger(held.integer);
+        else if (held.type == Value::Unsigned)
+            number = XaQuorvsConversion::fromUnsigned(held.unsignedInteger);
+        else
+            number = held.floating;
+        readingOfHeld = XaQuorvsText::Read(number);
+        readingDue = false;
+    }
+    return readingOfHeld;
+}
+
 // Compares the number as the text reads it: a value that reads "NAN" is
 // beyond no limit, and a NaN limit is no limit.
 void XaQuorvsReadout::updateLimit()
 {
     Limit now = Limit::Within;
-    if (heldIsNumber) {
-        if (XaQuorvsText::Compare(heldReading, highReading) == 1)
+    if (heldIsNumber && !(std::isnan(low) && std::isnan(high))) {
+        if (XaQuorvsText::Compare(heldReading(), highReading) == 1)
             now = Limit::AboveHigh;
-        else if (XaQuorvsText::Compare(heldReading, lowReading) == -1)
+        else if (XaQuorvsText::Compare(heldReading(), lowReading) == -1)
             now = Limit::BelowLow;
     }
     if (change(currentLook.limit, now))

@@ -327,7 +327,9 @@ private:
     // The value, and its number as the displays read it.
     Value held;
     bool heldIsNumber = false;
-    XaQuorvsText::Reading heldReading;
+    bool readingDue = false;   // readingOfHeld is of an earlier value
+    XaQuorvsText::Reading readingOfHeld;
+    const XaQuorvsText::Reading &heldReading();
 
     // Refreshing: the line drawn last, when (on the clock), and what of the
     // picture that drawing changed.

@@ -59,8 +59,13 @@ XaQuorvsChannelTable::XaQuorvsChannelTable(QWidget *parent)
                 d->rowHeightKnown = true;
                 verticalHeader()->setDefaultSectionSize(height);
             });
+    // The value column fits the pictures of the rows in view (the delegate's
+    // size hint only grows, so it keeps the widest one seen): measuring the
+    // first thousand rows, as a header does by default, would fit a
+    // thousand pictures at every change.
     horizontalHeader()->setSectionResizeMode(XaQuorvsChannelModel::ValueColumn,
                                              QHeaderView::ResizeToContents);
+    horizontalHeader()->setResizeContentsPrecision(0);
     horizontalHeader()->setStretchLastSection(true);
 }
 
