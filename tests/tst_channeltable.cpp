@@ -17,6 +17,11 @@
 #include <XaQuorvsIndicator.h>
 #include <XaQuorvsReadoutDelegate.h>
 
+#include "XaQuorvsChannelModel_p.h"
+
+#include <set>
+#include <utility>
+
 namespace {
 
 using Settings = QList<QPair<int, QVariant>>;
@@ -35,6 +40,47 @@ QImage cellPicture(QTableView &view, const QModelIndex &index, const QSize &size
     return shown.copy(QRect(view.visualRect(index).topLeft() + QPoint(2, 2), size));
 }
 
+// The cells a view paints, through a readout delegate on every column.
+class PaintLog : public XaQuorvsReadoutDelegate
+{
+public:
+    using XaQuorvsReadoutDelegate::XaQuorvsReadoutDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        cells.insert({index.row(), index.column()});
+        XaQuorvsReadoutDelegate::paint(painter, option, index);
+    }
+
+    mutable std::set<std::pair<int, int>> cells;
+};
+
+// A table of `rows` channels with values, each row's channel kept.
+struct Rows
+{
+    explicit Rows(XaQuorvsChannelModel &model, int rows)
+    {
+        for (int i = 0; i < rows; ++i) {
+            const QString address = nextAddress();
+            channels.push_back(XaQuorvsChannel::open(address));
+            channels.back()->setValue(qint64(i));
+            model.addChannel(address, QStringLiteral("row %1").arg(i));
+        }
+    }
+    void write(qint64 offset)
+    {
+        for (size_t i = 0; i < channels.size(); ++i)
+            channels[i]->setValue(qint64(i) + offset);
+    }
+    std::vector<std::shared_ptr<XaQuorvsChannel>> channels;
+};
+
+bool hasPixels(XaQuorvsChannelModel &model, int row)
+{
+    return !XaQuorvsChannelModelPrivate::of(&model)->readoutAt(row)->picture().image().isNull();
+}
+
 }   // namespace
 
 class TestChannelTable : public QObject
@@ -49,6 +95,8 @@ private slots:
     void contextMenuSetsTheRow();
     void copySortFilter();
     void screenReaderReadsNameAndValue();
+    void onlyChangedCellsInViewRepainted();
+    void picturesOnlyForRowsPainted();
 };
 
 void TestChannelTable::valueCellAsReadout_data()
@@ -291,6 +339,94 @@ void TestChannelTable::screenReaderReadsNameAndValue()
     QAccessibleInterface *name = view->tableInterface()->cellAt(0,
                                                                 XaQuorvsChannelModel::NameColumn);
     QCOMPARE(name->text(QAccessible::Name), QStringLiteral("pressure"));
+}
+
+// New values repaint the value cells of the rows in view, not the other
+// columns nor the rows out of view; the updated time repaints with its
+// second.
+void TestChannelTable::onlyChangedCellsInViewRepainted()
+{
+    XaQuorvsChannelTable table;
+    table.model()->setMaximumRefreshRate(0);
+    Rows rows(*table.model(), 50);
+    QTRY_COMPARE(table.model()->index(49, 1).data().toString(), QStringLiteral("dec : 49"));
+    PaintLog log;
+    for (int column = 0; column < XaQuorvsChannelModel::ColumnCount; ++column)
+        table.setItemDelegateForColumn(column, &log);
+    table.resize(700, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    const int inView = table.rowAt(table.viewport()->height() - 1);
+    QVERIFY(inView > 0 && inView < 40);
+    // Both writes within one second, so that the updated time stays.
+    QTRY_VERIFY(QTime::currentTime().msec() < 500);
+    rows.write(1000);
+    QTRY_COMPARE(table.model()->index(49, 1).data().toString(), QStringLiteral("dec : 1049"));
+    QTest::qWait(20);
+    log.cells.clear();
+    rows.write(2000);
+    QTRY_COMPARE(table.model()->index(49, 1).data().toString(), QStringLiteral("dec : 2049"));
+    QTRY_VERIFY(log.cells.count({inView, int(XaQuorvsChannelModel::ValueColumn)}) == 1);
+    QTest::qWait(20);
+    for (const auto &[row, column] : log.cells) {
+        QVERIFY2(column == XaQuorvsChannelModel::ValueColumn && row <= inView + 1,
+                 qPrintable(QStringLiteral("row %1, column %2").arg(row).arg(column)));
+    }
+    for (int row = 0; row < inView; ++row)
+        QVERIFY(log.cells.count({row, int(XaQuorvsChannelModel::ValueColumn)}) == 1);
+
+    // In the next second the updated time changes too.
+    const int second = QTime::currentTime().second();
+    QTRY_VERIFY(QTime::currentTime().second() != second);
+    log.cells.clear();
+    rows.write(3000);
+    QTRY_VERIFY(log.cells.count({0, int(XaQuorvsChannelModel::UpdatedColumn)}) == 1);
+    QVERIFY(log.cells.count({0, int(XaQuorvsChannelModel::NameColumn)}) == 0);
+}
+
+// A row out of view makes its line but no picture until it is painted; the
+// pixels are kept for the rows painted last only, and a row painted again
+// shows the same pixels.
+void TestChannelTable::picturesOnlyForRowsPainted()
+{
+    XaQuorvsChannelModel model;
+    model.setMaximumRefreshRate(0);
+    const int count = 3 * XaQuorvsChannelModelPrivate::MinimumPictures;
+    Rows rows(model, count);
+    QTableView view;
+    XaQuorvsReadoutDelegate delegate;
+    delegate.setHighlightDuration(0);
+    view.setItemDelegateForColumn(XaQuorvsChannelModel::ValueColumn, &delegate);
+    view.setModel(&model);
+    view.resize(600, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    rows.write(100);
+    const QModelIndex last = model.index(count - 1, XaQuorvsChannelModel::ValueColumn);
+    QTRY_COMPARE(last.data().toString(), QStringLiteral("dec : %1").arg(count - 1 + 100));
+    QTest::qWait(20);
+    QVERIFY(hasPixels(model, 0));
+    QVERIFY(!hasPixels(model, count - 1));
+    const QModelIndex first = model.index(0, XaQuorvsChannelModel::ValueColumn);
+    const QImage before = cellPicture(view, first, QSize(60, 20));
+
+    for (int row = 0; row < count; row += 2) {
+        view.scrollTo(model.index(row, XaQuorvsChannelModel::ValueColumn));
+        view.viewport()->repaint();
+    }
+    view.scrollToBottom();
+    view.viewport()->repaint();
+    QVERIFY(hasPixels(model, count - 1));
+    int pictured = 0;
+    for (int row = 0; row < count; ++row)
+        pictured += hasPixels(model, row) ? 1 : 0;
+    QVERIFY2(pictured <= XaQuorvsChannelModelPrivate::MinimumPictures,
+             qPrintable(QString::number(pictured)));
+    QVERIFY(!hasPixels(model, 0));
+    view.scrollToTop();
+    view.viewport()->repaint();
+    QVERIFY(hasPixels(model, 0));
+    QCOMPARE(cellPicture(view, first, QSize(60, 20)), before);
 }
 
 QTEST_MAIN(TestChannelTable)
