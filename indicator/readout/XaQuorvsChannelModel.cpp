@@ -200,7 +200,7 @@ void XaQuorvsChannelModelPrivate::markDirty(Row *row, Columns columns)
 const QImage &XaQuorvsChannelModelPrivate::pictureOf(int row, int cellsInView)
 {
     Row *r = rows[size_t(row)].get();
-    picturesKept = qMax(picturesKept, 2 * cellsInView);
+    picturesKept = qMax(picturesKept, cellsInView + cellsInView / 2);
     if (r->hasPicture) {
         pictured.splice(pictured.end(), pictured, r->pictured);
     } else {

@@ -72,10 +72,11 @@ public:
     void setPixelRatio(qreal ratio) { pixelRatio = ratio; }
     // The row's picture, drawn, for a view that shows about `cellsInView`
     // value cells at once: the pixels are kept for the rows painted last,
-    // at least MinimumPictures and twice the cells of the largest view,
-    // and let go for the others (drawn whole again when painted again).
+    // at least MinimumPictures and half as many again as the cells of the
+    // largest view, and let go for the others (drawn whole again when
+    // painted again).
     const QImage &pictureOf(int row, int cellsInView);
-    static constexpr int MinimumPictures = 64;
+    static constexpr int MinimumPictures = 48;
     void forgetPicture(Row *row);
 
     // A row's line or states changed: its dataChanged() over `columns` is

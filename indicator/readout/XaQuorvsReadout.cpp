@@ -439,8 +439,11 @@ void XaQuorvsReadout::refresh()
     refreshing = true;
     takeInbox();   // shows the value; its drawing is due now
     refreshing = false;
+    const qint64 drawnBefore = drawnAt;
     if (drawingDue())
         drawNow(false);
+    if (drawnAt != drawnBefore)
+        return;   // the drawing waits for the next value itself
     // Watched for the next value: back at the next refresh.
     const qint64 period = refreshPeriod();
     if (period > 0 && valueWaiting()) {
