@@ -95,6 +95,7 @@ private slots:
     void contextMenuSetsTheRow();
     void copySortFilter();
     void screenReaderReadsNameAndValue();
+    void rowsAsHighAsTheirCells();
     void onlyChangedCellsInViewRepainted();
     void picturesOnlyForRowsPainted();
 };
@@ -339,6 +340,44 @@ void TestChannelTable::screenReaderReadsNameAndValue()
     QAccessibleInterface *name = view->tableInterface()->cellAt(0,
                                                                 XaQuorvsChannelModel::NameColumn);
     QCOMPARE(name->text(QAccessible::Name), QStringLiteral("pressure"));
+}
+
+// A row is as high as its highest cell: a state in words that wraps makes it
+// higher, its end makes it low again, and sorting keeps each row's height.
+void TestChannelTable::rowsAsHighAsTheirCells()
+{
+    XaQuorvsChannelTable table;
+    table.model()->setMaximumRefreshRate(0);
+    Rows rows(*table.model(), 3);
+    table.resize(700, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    table.setColumnWidth(XaQuorvsChannelModel::StateColumn, 60);
+    const QAbstractItemView &view = table;   // where sizeHintForRow() is public
+    auto fitted = [&] {
+        for (int row = 0; row < 3; ++row)
+            if (table.rowHeight(row) != view.sizeHintForRow(row))
+                return false;
+        return true;
+    };
+    QTRY_VERIFY(fitted());
+    const int low = table.rowHeight(0);
+    QCOMPARE(table.rowHeight(1), low);
+
+    QVERIFY(table.model()->setData(table.model()->index(1, 0), 0.5,
+                                   XaQuorvsChannelModel::HighLimitRole));
+    QTRY_VERIFY(table.rowHeight(1) > low);
+    QVERIFY(fitted());
+    rows.channels[1]->setValue(qint64(0));
+    QTRY_COMPARE(table.rowHeight(1), low);
+
+    rows.channels[2]->setValue(qint64(9));
+    QVERIFY(table.model()->setData(table.model()->index(2, 0), 0.5,
+                                   XaQuorvsChannelModel::HighLimitRole));
+    QTRY_VERIFY(table.rowHeight(2) > low);
+    table.sortByColumn(XaQuorvsChannelModel::NameColumn, Qt::DescendingOrder);
+    QTRY_VERIFY(table.rowHeight(0) > low);
+    QVERIFY(fitted());
 }
 
 // New values repaint the value cells of the rows in view, not the other

@@ -65,5 +65,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void measureRows();
+
     std::unique_ptr<XaQuorvsChannelTablePrivate> d;
 };

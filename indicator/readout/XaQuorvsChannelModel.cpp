@@ -163,7 +163,7 @@ void XaQuorvsChannelModelPrivate::Row::changed(Change what)
     default:
         // The other settings change what the row's cells show: setData()
         // tells of the whole row.
-        model->markDirty(this, Columns(columnBit(M::ColumnCount) - 1));
+        model->markDirty(this, AllColumns);
         break;
     }
 }
@@ -266,8 +266,10 @@ void XaQuorvsChannelModelPrivate::flush()
         int right = XaQuorvsChannelModel::ColumnCount - 1;
         while (!(columns & columnBit(right)))
             --right;
+        signalled = columns;
         emit q->dataChanged(q->index(int(changed[first] >> 8), left),
                             q->index(int(changed[last] >> 8), right));
+        signalled = AllColumns;
         first = last + 1;
     }
 }

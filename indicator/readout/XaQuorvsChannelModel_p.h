@@ -20,6 +20,7 @@ public:
     // The columns a change of a row repaints, as bits (1 << column).
     using Columns = quint8;
     static constexpr Columns columnBit(int column) { return Columns(1u << column); }
+    static constexpr Columns AllColumns = Columns((1u << XaQuorvsChannelModel::ColumnCount) - 1);
 
     // One row: the readout that makes its line, states and picture, as the
     // readout's face. The readout fits and draws its picture only when a
@@ -79,6 +80,11 @@ public:
     static constexpr int MinimumPictures = 48;
     void forgetPicture(Row *row);
 
+    // While the model's dataChanged() is being emitted: the columns that
+    // changed in the range (those between them did not); every column
+    // otherwise.
+    Columns columnsSignalled() const { return signalled; }
+
     // A row's line or states changed: its dataChanged() over `columns` is
     // due at the next refresh tick.
     void markDirty(Row *row, Columns columns);
@@ -91,6 +97,7 @@ public:
     XaQuorvsChannelModel *const q;
     std::vector<std::unique_ptr<Row>> rows;
     std::vector<Row *> dirtyRows;
+    Columns signalled = AllColumns;
     // The rows whose pictures have pixels, the one painted last at the end.
     std::list<Row *> pictured;
     int picturesKept = MinimumPictures;

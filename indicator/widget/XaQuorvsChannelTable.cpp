@@ -2,6 +2,7 @@
 #include "XaQuorvsChannelTable.h"
 
 #include "XaQuorvsChannelModel.h"
+#include "XaQuorvsChannelModel_p.h"
 #include "XaQuorvsReadoutDelegate.h"
 
 #include <QAccessible>
@@ -21,7 +22,7 @@ public:
     XaQuorvsChannelModel *model = nullptr;
     QSortFilterProxyModel *proxy = nullptr;
     XaQuorvsReadoutDelegate *delegate = nullptr;
-    bool rowHeightKnown = false;
+    bool rowsToMeasure = false;
 };
 
 XaQuorvsChannelTable::XaQuorvsChannelTable(QWidget *parent)
@@ -39,26 +40,28 @@ XaQuorvsChannelTable::XaQuorvsChannelTable(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSortingEnabled(true);
     sortByColumn(-1, Qt::AscendingOrder);   // the rows as added until a header is clicked
-    // Every row is as high as its highest cell, the readout's picture: the
-    // height is taken from the first row inserted, where a header that
-    // resized to contents would measure every row at every change.
-    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    // Each row is as high as its highest cell (the readout's picture, or a
+    // state in words over several lines), measured when the row comes, when
+    // its cells of text change (see dataChanged()) and when a column of text
+    // is resized; sorted, the header keeps each row's height with the row.
+    // A header that resized to contents would measure every row at every
+    // new value.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     verticalHeader()->hide();
     connect(d->proxy, &QAbstractItemModel::rowsInserted, this,
-            [this](const QModelIndex &parent, int first, int) {
-                if (d->rowHeightKnown || parent.isValid())
+            [this](const QModelIndex &parent, int first, int last) {
+                if (parent.isValid())
                     return;
-                QStyleOptionViewItem option;
-                initViewItemOption(&option);
-                int height = verticalHeader()->minimumSectionSize();
-                for (int column = 0; column < d->proxy->columnCount(); ++column) {
-                    const QModelIndex cell = d->proxy->index(first, column);
-                    height = qMax(height,
-                                  itemDelegateForIndex(cell)->sizeHint(option, cell).height());
-                }
-                d->rowHeightKnown = true;
-                verticalHeader()->setDefaultSectionSize(height);
+                for (int row = first; row <= last; ++row)
+                    resizeRowToContents(row);
             });
+    connect(d->proxy, &QAbstractItemModel::modelReset, this, [this] { measureRows(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column == XaQuorvsChannelModel::NameColumn
+            || column == XaQuorvsChannelModel::UnitsColumn
+            || column == XaQuorvsChannelModel::StateColumn)
+            measureRows();
+    });
     // The value column fits the pictures of the rows in view (the delegate's
     // size hint only grows, so it keeps the widest one seen): measuring the
     // first thousand rows, as a header does by default, would fit a
@@ -70,6 +73,22 @@ XaQuorvsChannelTable::XaQuorvsChannelTable(QWidget *parent)
 }
 
 XaQuorvsChannelTable::~XaQuorvsChannelTable() = default;
+
+// Every row measured again, once for the changes of one pass of the event
+// loop.
+void XaQuorvsChannelTable::measureRows()
+{
+    if (d->rowsToMeasure)
+        return;
+    d->rowsToMeasure = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            d->rowsToMeasure = false;
+            resizeRowsToContents();
+        },
+        Qt::QueuedConnection);
+}
 
 XaQuorvsChannelModel *XaQuorvsChannelTable::model() const
 {
@@ -120,6 +139,23 @@ QString XaQuorvsChannelTable::selectedText() const
 void XaQuorvsChannelTable::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                                        const QList<int> &roles)
 {
+    // A cell of text that changed may wrap to another number of lines:
+    // its row is measured again. The model says which columns of the range
+    // changed (a value and its time of change are the columns on either
+    // side of the units and the states).
+    using M = XaQuorvsChannelModel;
+    using P = XaQuorvsChannelModelPrivate;
+    const P::Columns textColumns = P::columnBit(M::NameColumn) | P::columnBit(M::UnitsColumn)
+                                   | P::columnBit(M::StateColumn);
+    P::Columns changed = 0;
+    for (int column = topLeft.column(); column <= bottomRight.column(); ++column)
+        changed |= P::columnBit(column);
+    if (topLeft.model() == d->proxy)
+        changed &= P::of(d->model)->columnsSignalled();
+    if (changed & textColumns) {
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+            resizeRowToContents(row);
+    }
     // The model's ranges are rows that changed, over the columns that
     // changed in them, at every refresh tick; QAbstractItemView would
     // repaint every cell in view for each. Sections moved by the user make
