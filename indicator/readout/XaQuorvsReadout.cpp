@@ -66,11 +66,12 @@ XaQuorvsReadout::XaQuorvsReadout(XaQuorvsReadoutFace *readoutFace, const QFont &
     : QObject(parent),
       face(readoutFace),
       clock(XaQuorvsRefreshClock::ofThisThread()),
-      pic(font),
+      lazyPictures(readoutFace->picturesWhenPainted()),
       low(std::numeric_limits<double>::quiet_NaN()),
       high(std::numeric_limits<double>::quiet_NaN()),
       lowReading(readingOf(low)),
-      highReading(readingOf(high))
+      highReading(readingOf(high)),
+      pic(font)
 {
     currentLook = defaultLook();
     staleTimer.setSingleShot(true);
@@ -462,8 +463,9 @@ void XaQuorvsReadout::reset()
     updateLimit();
     mode = DisplayMode::None;
     line = QStringLiteral(" ");
-    if (face->picturesWhenPainted()) {
+    if (lazyPictures) {
         restartPending = true;
+        pictureLined = true;
         requestDraw();
     } else {
         drawLine(pic.restart(line));
@@ -575,8 +577,9 @@ void XaQuorvsReadout::showLine(DisplayMode displayMode, const QString &displayed
                                const QString &text)
 {
     line = text;
-    if (face->picturesWhenPainted()) {
+    if (lazyPictures) {
         restartPending = restartPending || displayMode != mode;
+        pictureLined = true;
         requestDraw();
     } else {
         drawLine(displayMode != mode ? pic.restart(line) : pic.fit(line));
@@ -799,17 +802,19 @@ void XaQuorvsReadout::redraw()
 
 void XaQuorvsReadout::drawNow(bool whole)
 {
-    if (face->picturesWhenPainted()) {
+    if (lazyPictures) {
         // Only noted: fitted, compared and drawn when the face paints. A
         // picture never sized (no line yet) stays without pixels.
-        if (pic.contentSize().isEmpty() && !restartPending && !restartDrawn)
+        if (!pictureLined)
             return;
         face->pictureDrawing();
         restartDrawn = restartDrawn || restartPending;
         restartPending = false;
         pictureDue = true;
         wholePending = wholePending || whole || looksChanged;
-        lastChange = QRect(QPoint(0, 0), pic.size());
+        // The picture as last fitted (its fields are not touched here: a
+        // row out of view keeps them out of the processor's cache).
+        lastChange = QRect(QPoint(0, 0), fittedSize);
     } else {
         if (pic.image().isNull())
             return;
@@ -841,7 +846,7 @@ void XaQuorvsReadout::drawNow(bool whole)
 
 const QImage &XaQuorvsReadout::drawnImage()
 {
-    if (face->picturesWhenPainted() && (restartDrawn || !pic.contentSize().isEmpty())) {
+    if (lazyPictures && pictureLined) {
         fitPicture();
         if (pic.resizeImage(face->devicePixelRatio(), currentLook.background)) {
             face->pictureResized(pic.size());
@@ -860,12 +865,13 @@ const QImage &XaQuorvsReadout::drawnImage()
 
 void XaQuorvsReadout::fitPicture()
 {
-    if (!face->picturesWhenPainted() || (!restartDrawn && drawnLine == fittedLine))
+    if (!lazyPictures || (!restartDrawn && drawnLine == fittedLine))
         return;
     if (restartDrawn ? pic.restart(drawnLine) : pic.fit(drawnLine))
         wholePending = true;
     restartDrawn = false;
     fittedLine = drawnLine;
+    fittedSize = pic.size();
 }
 
 void XaQuorvsReadout::releasePicture()

@@ -308,7 +308,9 @@ private:
 
     XaQuorvsReadoutFace *const face;
     const std::shared_ptr<XaQuorvsRefreshClock> clock;
-    XaQuorvsPicture pic;
+    // The face's picturesWhenPainted(), asked once: the face is not touched
+    // at every refresh.
+    const bool lazyPictures;
     XaQuorvsLook currentLook;
 
     // The line.
@@ -342,10 +344,13 @@ private:
     // For a face whose pictures wait for its painting: the picture is to
     // start afresh from the minimum size (a new display mode) with the next
     // line drawn, or with the line drawn; the line it was fitted to; and a
-    // drawing noted but not yet made (whole or not).
+    // drawing noted but not yet made (whole or not). Next to the other
+    // fields a refresh touches.
     bool restartPending = false;
     bool restartDrawn = false;
+    bool pictureLined = false;   // a line was shown: the picture has a size
     QString fittedLine;
+    QSize fittedSize;
     bool pictureDue = false;
     bool wholePending = false;
     // Where the readout waits in its clock's list; -1 while it does not
@@ -383,4 +388,7 @@ private:
     double high;
     XaQuorvsText::Reading lowReading;
     XaQuorvsText::Reading highReading;
+
+    // Last: the fields above are those a refresh touches, kept together.
+    XaQuorvsPicture pic;
 };
