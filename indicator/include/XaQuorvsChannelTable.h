@@ -23,6 +23,11 @@ class XaQuorvsChannelTablePrivate;
 /// Ctrl+C (QKeySequence::Copy) copies the selected rows as lines of
 /// tab-separated text: name, value line, units, state.
 ///
+/// A change repaints only the cells of its range that are in view, and a
+/// row is measured again only when it comes and when its cells of text
+/// change, so that the cost of a refresh follows the changed cells in view
+/// rather than the rows.
+///
 /// Threads: the GUI thread only; the channels' writers may write from any.
 class XAQUORVS_EXPORT XaQuorvsChannelTable : public QTableView
 {
