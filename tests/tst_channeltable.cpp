@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPainter>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QtTest>
@@ -194,8 +195,8 @@ void TestChannelTable::sizeHintOnlyGrows()
     QCOMPARE(delegate.sizeHint(option, cell), wide);
 }
 
-// A changed value shows on the highlight colour for highlightDuration, then
-// no more; 0 turns it off.
+// A changed value shows on the highlight colour for highlightDuration (the
+// readout's pixels on a frame of that colour), then no more; 0 turns it off.
 void TestChannelTable::highlightOfRecentChange()
 {
     const QString address = nextAddress();
@@ -216,10 +217,24 @@ void TestChannelTable::highlightOfRecentChange()
         const QImage shown = table.viewport()->grab().toImage();
         return QColor(shown.pixel(table.visualRect(cell).topLeft() + QPoint(1, 1)));
     };
+    XaQuorvsIndicator widget;
+    widget.setMaximumRefreshRate(0);
+    widget.setChannel(address);
     channel->setValue(qint64(5));
     QTRY_COMPARE(cell.data().toString(), QStringLiteral("dec : 5"));
+    QTRY_COMPARE(widget.text(), QStringLiteral("dec : 5"));
     table.viewport()->update();
     QCOMPARE(corner(), QColor(Qt::magenta));
+    // The readout's picture on a frame of the highlight colour.
+    const QImage picture = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(picture.size() + QSize(4, 4), QImage::Format_RGB32);
+    expected.fill(QColor(Qt::magenta));
+    {
+        QPainter painter(&expected);
+        painter.drawImage(2, 2, picture);
+    }
+    const QImage shown = table.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.copy(QRect(table.visualRect(cell).topLeft(), expected.size())), expected);
     QTRY_VERIFY_WITH_TIMEOUT(corner() != QColor(Qt::magenta), 2000);
 
     delegate->setHighlightDuration(0);

@@ -127,7 +127,23 @@ void XaQuorvsReadoutDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         if (option.state & QStyle::State_Selected)
             painter->fillRect(cell, option.palette.brush(QPalette::Highlight));
         const QSize around = readout->pictureSize() + QSize(2 * CellMargin, 2 * CellMargin);
-        painter->fillRect(QRect(cell.topLeft(), around) & cell, d->highlightColor);
+        const QRect frame = QRect(cell.topLeft(), around) & cell;
+        if (picture.isNull() || picture.deviceIndependentSize() != QSizeF(readout->pictureSize())) {
+            painter->fillRect(frame, d->highlightColor);
+        } else {
+            // Only the margin: the picture, opaque, covers the rest.
+            const QRect inside(cell.topLeft() + QPoint(CellMargin, CellMargin),
+                               readout->pictureSize());
+            const QRect strips[] = {
+                QRect(frame.left(), frame.top(), frame.width(), inside.top() - frame.top()),
+                QRect(frame.left(), inside.bottom() + 1, frame.width(),
+                      frame.bottom() - inside.bottom()),
+                QRect(frame.left(), inside.top(), inside.left() - frame.left(), inside.height()),
+                QRect(inside.right() + 1, inside.top(), frame.right() - inside.right(),
+                      inside.height())};
+            for (const QRect &strip : strips)
+                painter->fillRect(strip & frame, d->highlightColor);
+        }
         const int left = int(d->highlightDuration - age) + 1;
         if (!d->highlightEnd.isActive() || d->highlightEnd.remainingTime() > left
             || d->highlighted != option.widget) {
