@@ -147,14 +147,22 @@ void XaQuorvsChannelTable::dataChanged(const QModelIndex &topLeft, const QModelI
     using P = XaQuorvsChannelModelPrivate;
     const P::Columns textColumns = P::columnBit(M::NameColumn) | P::columnBit(M::UnitsColumn)
                                    | P::columnBit(M::StateColumn);
-    P::Columns changed = 0;
-    for (int column = topLeft.column(); column <= bottomRight.column(); ++column)
-        changed |= P::columnBit(column);
-    if (topLeft.model() == d->proxy)
-        changed &= P::of(d->model)->columnsSignalled();
-    if (changed & textColumns) {
-        for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
-            resizeRowToContents(row);
+    if (topLeft.isValid() && bottomRight.isValid() && !topLeft.parent().isValid()) {
+        bool text = false;
+        if (topLeft.model() == d->proxy) {
+            P::Columns changed = 0;
+            for (int column = qMax(topLeft.column(), 0);
+                 column <= qMin(bottomRight.column(), M::ColumnCount - 1); ++column)
+                changed |= P::columnBit(column);
+            text = (changed & P::of(d->model)->columnsSignalled() & textColumns) != 0;
+        } else {
+            // Another model of the program's own: any cell but a value.
+            text = topLeft.column() != M::ValueColumn || bottomRight.column() != M::ValueColumn;
+        }
+        if (text) {
+            for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                resizeRowToContents(row);
+        }
     }
     // The model's ranges are rows that changed, over the columns that
     // changed in them, at every refresh tick; QAbstractItemView would
