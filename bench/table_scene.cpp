@@ -2,8 +2,9 @@
 // A table of live channels in a real window: N rows in a QTableView about
 // 40 rows high, each row's value written 100 times a second by worker
 // threads, with one of two models:
-//   model     XaQuorvsChannelModel on `local` channels that the workers write,
-//             its value column drawn by XaQuorvsReadoutDelegate;
+//   model     XaQuorvsChannelTable (XaQuorvsChannelModel, through its sorting
+//             proxy, on `local` channels that the workers write, its value
+//             column drawn by XaQuorvsReadoutDelegate), as a program gets it;
 //   standard  QStandardItemModel, fed by a queued signal per value from the
 //             workers to a slot that calls setData (the anchor).
 //
@@ -28,6 +29,7 @@
 
 #include <XaQuorvsChannel.h>
 #include <XaQuorvsChannelModel.h>
+#include <XaQuorvsChannelTable.h>
 #include <XaQuorvsReadoutDelegate.h>
 
 #include "scene_common.h"
@@ -161,12 +163,22 @@ int main(int argc, char *argv[])
     Scene shared(options.readouts);
     scene = &shared;
 
-    QTableView view;
+    // The channel table as a program gets it; the anchor a plain QTableView.
+    std::unique_ptr<QTableView> shownView;
+    XaQuorvsChannelTable *table = nullptr;
+    if (options.channelModel) {
+        table = new XaQuorvsChannelTable;
+        shownView.reset(table);
+    } else {
+        shownView = std::make_unique<QTableView>();
+        shownView->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    }
+    QTableView &view = *shownView;
     view.setWindowTitle(QStringLiteral("table scene: %1") .arg(
         options.channelModel ? QStringLiteral("model") : QStringLiteral("standard")));
-    view.verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     std::vector<std::shared_ptr<XaQuorvsChannel>> channels;
-    XaQuorvsChannelModel channelModel;
+    XaQuorvsChannelModel unused;
+    XaQuorvsChannelModel &channelModel = table ? *table->model() : unused;
     QStandardItemModel standardModel(0, XaQuorvsChannelModel::ColumnCount);
     Feed feed;
     const QString initial = QString::number(ValueBase - 1);
@@ -177,11 +189,11 @@ int main(int argc, char *argv[])
             const QString address = QStringLiteral("local://table/%1").arg(i);
             channels.push_back(XaQuorvsChannel::open(address));
             channels.back()->setValue(qint64(ValueBase - 1));
-            channelModel.addChannel(address, QStringLiteral("channel %1").arg(i));
+            table->addChannel(address, QStringLiteral("channel %1").arg(i));
         }
+        // The table's delegate, which also notes the age of what it paints.
         auto *delegate = new ChannelDelegate(&view);
         view.setItemDelegateForColumn(XaQuorvsChannelModel::ValueColumn, delegate);
-        view.setModel(&channelModel);
         view.verticalHeader()->setDefaultSectionSize(
             delegate->sizeHint(QStyleOptionViewItem(), channelModel.index(0, 1)).height());
     } else {

@@ -2,9 +2,10 @@
 # SPDX-License-Identifier: MIT
 # The table scene (bench/table_scene.cpp) in a real window: 2,000 local
 # channels written 100 times a second each by 4 worker threads for 10 s, in
-# a QTableView about 40 rows high, with XaQuorvsChannelModel and its readout
-# delegate, against the same view on a QStandardItemModel fed by queued
-# setData calls (the anchor); then the channel model again with 20,000 rows.
+# an XaQuorvsChannelTable about 40 rows high (XaQuorvsChannelModel, its
+# sorting proxy and the readout delegate), against a QTableView on a
+# QStandardItemModel fed by queued setData calls (the anchor); then the
+# channel table again with 20,000 rows.
 # Each scene runs in a process of its own, under a private Xvfb server with
 # a window manager. Builds the program in Release in build/bench, then
 # prints a markdown table and the goals.
@@ -30,7 +31,7 @@ import sys
 
 rows = [dict(f.split("=", 1) for f in line.split()) for line in open(sys.argv[1]) if line.strip()]
 for r in rows:
-    r["name"] = (("XaQuorvsChannelModel + XaQuorvsReadoutDelegate" if r["scene"] == "model"
+    r["name"] = (("XaQuorvsChannelTable" if r["scene"] == "model"
                   else "QStandardItemModel::setData (queued)") + f", {int(r['readouts']):,} rows")
 anchor = {}
 for i, r in enumerate(rows):

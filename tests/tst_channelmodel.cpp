@@ -283,7 +283,8 @@ void TestChannelModel::statesAndErrors()
 }
 
 // Rows changed within one tick make one dataChanged() per contiguous range,
-// whole rows, and no tick comes sooner than the refresh period.
+// over the columns that changed (the value, and the updated time when its
+// second changed), and no tick comes sooner than the refresh period.
 void TestChannelModel::oneSignalPerRangePerTick()
 {
     XaQuorvsChannelModel model;
@@ -328,9 +329,12 @@ void TestChannelModel::oneSignalPerRangePerTick()
         QCOMPARE(ranges[2].first, 8);
         QCOMPARE(ranges[2].last, 9);
         for (int i = before; i < changes.count(); ++i) {
-            QCOMPARE(changes.at(i).at(0).value<QModelIndex>().column(), 0);
-            QCOMPARE(changes.at(i).at(1).value<QModelIndex>().column(),
-                     XaQuorvsChannelModel::ColumnCount - 1);
+            QCOMPARE(changes.at(i).at(0).value<QModelIndex>().column(),
+                     int(XaQuorvsChannelModel::ValueColumn));
+            const int last = changes.at(i).at(1).value<QModelIndex>().column();
+            QVERIFY2(last == XaQuorvsChannelModel::ValueColumn
+                         || last == XaQuorvsChannelModel::UpdatedColumn,
+                     qPrintable(QString::number(last)));
         }
         for (int i : written)
             QCOMPARE(model.index(i, XaQuorvsChannelModel::ValueColumn).data().toString(),
@@ -360,7 +364,7 @@ void TestChannelModel::unchangedLineSendsNothing()
     const QDateTime changed = cell.data(XaQuorvsChannelModel::ChangedRole).toDateTime();
     QVERIFY(qAbs(changed.msecsTo(QDateTime::currentDateTime())) < 1000);
     const QString updated = model.index(0, XaQuorvsChannelModel::UpdatedColumn).data().toString();
-    QCOMPARE(updated, changed.toString(QStringLiteral("HH:mm:ss.zzz")));
+    QCOMPARE(updated, changed.toString(QStringLiteral("HH:mm:ss")));
 
     QTest::qWait(20);
     for (double same : {1.004, 0.996, 1.001}) {

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QHeaderView>
 #include <QMenu>
+#include <QPainter>
 #include <QSortFilterProxyModel>
 #include <QTableView>
 #include <QtTest>
@@ -16,6 +17,11 @@
 #include <XaQuorvsChannelTable.h>
 #include <XaQuorvsIndicator.h>
 #include <XaQuorvsReadoutDelegate.h>
+
+#include "XaQuorvsChannelModel_p.h"
+
+#include <set>
+#include <utility>
 
 namespace {
 
@@ -35,6 +41,47 @@ QImage cellPicture(QTableView &view, const QModelIndex &index, const QSize &size
     return shown.copy(QRect(view.visualRect(index).topLeft() + QPoint(2, 2), size));
 }
 
+// The cells a view paints, through a readout delegate on every column.
+class PaintLog : public XaQuorvsReadoutDelegate
+{
+public:
+    using XaQuorvsReadoutDelegate::XaQuorvsReadoutDelegate;
+
+    void paint(QPainter *painter, const QStyleOptionViewItem &option,
+               const QModelIndex &index) const override
+    {
+        cells.insert({index.row(), index.column()});
+        XaQuorvsReadoutDelegate::paint(painter, option, index);
+    }
+
+    mutable std::set<std::pair<int, int>> cells;
+};
+
+// A table of `rows` channels with values, each row's channel kept.
+struct Rows
+{
+    explicit Rows(XaQuorvsChannelModel &model, int rows)
+    {
+        for (int i = 0; i < rows; ++i) {
+            const QString address = nextAddress();
+            channels.push_back(XaQuorvsChannel::open(address));
+            channels.back()->setValue(qint64(i));
+            model.addChannel(address, QStringLiteral("row %1").arg(i));
+        }
+    }
+    void write(qint64 offset)
+    {
+        for (size_t i = 0; i < channels.size(); ++i)
+            channels[i]->setValue(qint64(i) + offset);
+    }
+    std::vector<std::shared_ptr<XaQuorvsChannel>> channels;
+};
+
+bool hasPixels(XaQuorvsChannelModel &model, int row)
+{
+    return !XaQuorvsChannelModelPrivate::of(&model)->readoutAt(row)->picture().image().isNull();
+}
+
 }   // namespace
 
 class TestChannelTable : public QObject
@@ -49,6 +96,9 @@ private slots:
     void contextMenuSetsTheRow();
     void copySortFilter();
     void screenReaderReadsNameAndValue();
+    void rowsAsHighAsTheirCells();
+    void onlyChangedCellsInViewRepainted();
+    void picturesOnlyForRowsPainted();
 };
 
 void TestChannelTable::valueCellAsReadout_data()
@@ -145,8 +195,8 @@ void TestChannelTable::sizeHintOnlyGrows()
     QCOMPARE(delegate.sizeHint(option, cell), wide);
 }
 
-// A changed value shows on the highlight colour for highlightDuration, then
-// no more; 0 turns it off.
+// A changed value shows on the highlight colour for highlightDuration (the
+// readout's pixels on a frame of that colour), then no more; 0 turns it off.
 void TestChannelTable::highlightOfRecentChange()
 {
     const QString address = nextAddress();
@@ -167,10 +217,24 @@ void TestChannelTable::highlightOfRecentChange()
         const QImage shown = table.viewport()->grab().toImage();
         return QColor(shown.pixel(table.visualRect(cell).topLeft() + QPoint(1, 1)));
     };
+    XaQuorvsIndicator widget;
+    widget.setMaximumRefreshRate(0);
+    widget.setChannel(address);
     channel->setValue(qint64(5));
     QTRY_COMPARE(cell.data().toString(), QStringLiteral("dec : 5"));
+    QTRY_COMPARE(widget.text(), QStringLiteral("dec : 5"));
     table.viewport()->update();
     QCOMPARE(corner(), QColor(Qt::magenta));
+    // The readout's picture on a frame of the highlight colour.
+    const QImage picture = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QImage expected(picture.size() + QSize(4, 4), QImage::Format_RGB32);
+    expected.fill(QColor(Qt::magenta));
+    {
+        QPainter painter(&expected);
+        painter.drawImage(2, 2, picture);
+    }
+    const QImage shown = table.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    QCOMPARE(shown.copy(QRect(table.visualRect(cell).topLeft(), expected.size())), expected);
     QTRY_VERIFY_WITH_TIMEOUT(corner() != QColor(Qt::magenta), 2000);
 
     delegate->setHighlightDuration(0);
@@ -291,6 +355,132 @@ void TestChannelTable::screenReaderReadsNameAndValue()
     QAccessibleInterface *name = view->tableInterface()->cellAt(0,
                                                                 XaQuorvsChannelModel::NameColumn);
     QCOMPARE(name->text(QAccessible::Name), QStringLiteral("pressure"));
+}
+
+// A row is as high as its highest cell: a state in words that wraps makes it
+// higher, its end makes it low again, and sorting keeps each row's height.
+void TestChannelTable::rowsAsHighAsTheirCells()
+{
+    XaQuorvsChannelTable table;
+    table.model()->setMaximumRefreshRate(0);
+    Rows rows(*table.model(), 3);
+    table.resize(700, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    table.setColumnWidth(XaQuorvsChannelModel::StateColumn, 60);
+    const QAbstractItemView &view = table;   // where sizeHintForRow() is public
+    auto fitted = [&] {
+        for (int row = 0; row < 3; ++row)
+            if (table.rowHeight(row) != view.sizeHintForRow(row))
+                return false;
+        return true;
+    };
+    QTRY_VERIFY(fitted());
+    const int low = table.rowHeight(0);
+    QCOMPARE(table.rowHeight(1), low);
+
+    QVERIFY(table.model()->setData(table.model()->index(1, 0), 0.5,
+                                   XaQuorvsChannelModel::HighLimitRole));
+    QTRY_VERIFY(table.rowHeight(1) > low);
+    QVERIFY(fitted());
+    rows.channels[1]->setValue(qint64(0));
+    QTRY_COMPARE(table.rowHeight(1), low);
+
+    rows.channels[2]->setValue(qint64(9));
+    QVERIFY(table.model()->setData(table.model()->index(2, 0), 0.5,
+                                   XaQuorvsChannelModel::HighLimitRole));
+    QTRY_VERIFY(table.rowHeight(2) > low);
+    table.sortByColumn(XaQuorvsChannelModel::NameColumn, Qt::DescendingOrder);
+    QTRY_VERIFY(table.rowHeight(0) > low);
+    QVERIFY(fitted());
+}
+
+// New values repaint the value cells of the rows in view, not the other
+// columns nor the rows out of view; the updated time repaints with its
+// second.
+void TestChannelTable::onlyChangedCellsInViewRepainted()
+{
+    XaQuorvsChannelTable table;
+    table.model()->setMaximumRefreshRate(0);
+    Rows rows(*table.model(), 50);
+    QTRY_COMPARE(table.model()->index(49, 1).data().toString(), QStringLiteral("dec : 49"));
+    PaintLog log;
+    for (int column = 0; column < XaQuorvsChannelModel::ColumnCount; ++column)
+        table.setItemDelegateForColumn(column, &log);
+    table.resize(700, 300);
+    table.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&table));
+    const int inView = table.rowAt(table.viewport()->height() - 1);
+    QVERIFY(inView > 0 && inView < 40);
+    // Both writes within one second, so that the updated time stays.
+    QTRY_VERIFY(QTime::currentTime().msec() < 500);
+    rows.write(1000);
+    QTRY_COMPARE(table.model()->index(49, 1).data().toString(), QStringLiteral("dec : 1049"));
+    QTest::qWait(20);
+    log.cells.clear();
+    rows.write(2000);
+    QTRY_COMPARE(table.model()->index(49, 1).data().toString(), QStringLiteral("dec : 2049"));
+    QTRY_VERIFY(log.cells.count({inView, int(XaQuorvsChannelModel::ValueColumn)}) == 1);
+    QTest::qWait(20);
+    for (const auto &[row, column] : log.cells) {
+        QVERIFY2(column == XaQuorvsChannelModel::ValueColumn && row <= inView + 1,
+                 qPrintable(QStringLiteral("row %1, column %2").arg(row).arg(column)));
+    }
+    for (int row = 0; row < inView; ++row)
+        QVERIFY(log.cells.count({row, int(XaQuorvsChannelModel::ValueColumn)}) == 1);
+
+    // In the next second the updated time changes too.
+    const int second = QTime::currentTime().second();
+    QTRY_VERIFY(QTime::currentTime().second() != second);
+    log.cells.clear();
+    rows.write(3000);
+    QTRY_VERIFY(log.cells.count({0, int(XaQuorvsChannelModel::UpdatedColumn)}) == 1);
+    QVERIFY(log.cells.count({0, int(XaQuorvsChannelModel::NameColumn)}) == 0);
+}
+
+// A row out of view makes its line but no picture until it is painted; the
+// pixels are kept for the rows painted last only, and a row painted again
+// shows the same pixels.
+void TestChannelTable::picturesOnlyForRowsPainted()
+{
+    XaQuorvsChannelModel model;
+    model.setMaximumRefreshRate(0);
+    const int count = 3 * XaQuorvsChannelModelPrivate::MinimumPictures;
+    Rows rows(model, count);
+    QTableView view;
+    XaQuorvsReadoutDelegate delegate;
+    delegate.setHighlightDuration(0);
+    view.setItemDelegateForColumn(XaQuorvsChannelModel::ValueColumn, &delegate);
+    view.setModel(&model);
+    view.resize(600, 200);
+    view.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&view));
+    rows.write(100);
+    const QModelIndex last = model.index(count - 1, XaQuorvsChannelModel::ValueColumn);
+    QTRY_COMPARE(last.data().toString(), QStringLiteral("dec : %1").arg(count - 1 + 100));
+    QTest::qWait(20);
+    QVERIFY(hasPixels(model, 0));
+    QVERIFY(!hasPixels(model, count - 1));
+    const QModelIndex first = model.index(0, XaQuorvsChannelModel::ValueColumn);
+    const QImage before = cellPicture(view, first, QSize(60, 20));
+
+    for (int row = 0; row < count; row += 2) {
+        view.scrollTo(model.index(row, XaQuorvsChannelModel::ValueColumn));
+        view.viewport()->repaint();
+    }
+    view.scrollToBottom();
+    view.viewport()->repaint();
+    QVERIFY(hasPixels(model, count - 1));
+    int pictured = 0;
+    for (int row = 0; row < count; ++row)
+        pictured += hasPixels(model, row) ? 1 : 0;
+    QVERIFY2(pictured <= XaQuorvsChannelModelPrivate::MinimumPictures,
+             qPrintable(QString::number(pictured)));
+    QVERIFY(!hasPixels(model, 0));
+    view.scrollToTop();
+    view.viewport()->repaint();
+    QVERIFY(hasPixels(model, 0));
+    QCOMPARE(cellPicture(view, first, QSize(60, 20)), before);
 }
 
 QTEST_MAIN(TestChannelTable)

@@ -25,8 +25,14 @@ class XaQuorvsChannelModelPrivate;
 ///
 /// Refreshing: the model tells its views of the rows whose line or states
 /// changed at most maximumRefreshRate times a second, with one dataChanged()
-/// for each contiguous range of such rows. A value that leaves a row's line
-/// and states as they were sends nothing.
+/// for each contiguous range of such rows, from the first to the last column
+/// that changed in them (the value; the units and states where they changed;
+/// the updated time where its second changed). A value that leaves a row's
+/// line and states as they were sends nothing.
+///
+/// A row's picture is fitted to its line and drawn only when a view paints
+/// its value cell (XaQuorvsReadoutDelegate); the pixels are kept for the
+/// rows painted last, so memory follows the rows in view.
 ///
 /// QML: roleNames() names every role (`address`, `value`, `connected`,
 /// `stale`, `error`, `alarm`, `changed`, `kind`, `radix`, `notation`,
@@ -53,7 +59,8 @@ public:
         ValueColumn,     ///< The line a readout would show, with its unit suffix.
         UnitsColumn,     ///< The unit suffix.
         StateColumn,     ///< The states in words: disconnected, stale, beyond a limit.
-        UpdatedColumn,   ///< The time of day of the last change of the line.
+        UpdatedColumn,   ///< The time of day of the last change of the line, in
+                         ///< whole seconds (ChangedRole has the milliseconds).
         ColumnCount      ///< The number of columns.
     };
     Q_ENUM(Column)

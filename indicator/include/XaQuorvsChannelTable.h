@@ -23,6 +23,11 @@ class XaQuorvsChannelTablePrivate;
 /// Ctrl+C (QKeySequence::Copy) copies the selected rows as lines of
 /// tab-separated text: name, value line, units, state.
 ///
+/// A change repaints only the cells of its range that are in view, and a
+/// row is measured again only when it comes and when its cells of text
+/// change, so that the cost of a refresh follows the changed cells in view
+/// rather than the rows.
+///
 /// Threads: the GUI thread only; the channels' writers may write from any.
 class XAQUORVS_EXPORT XaQuorvsChannelTable : public QTableView
 {
@@ -51,6 +56,13 @@ public:
     /// Room for the five columns and about a dozen rows.
     QSize sizeHint() const override;
 
+protected slots:
+    /// Repaints the cells of the range that are in view, where
+    /// QAbstractItemView repaints the whole viewport for a range of more
+    /// than one cell.
+    void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                     const QList<int> &roles = QList<int>()) override;
+
 protected:
     /// Copies the selected rows on QKeySequence::Copy.
     void keyPressEvent(QKeyEvent *event) override;
@@ -58,5 +70,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
+    void measureRows();
+
     std::unique_ptr<XaQuorvsChannelTablePrivate> d;
 };

@@ -141,6 +141,15 @@ void XaQuorvsBitmap::setFont(const QFont &drawingFont)
     glyphs.valid = false;   // its steps are the old font's: none is kept
 }
 
+void XaQuorvsBitmap::release()
+{
+    image = QImage();
+    drawnCached = false;
+    drawn = XaQuorvsGlyphLine();
+    glyphs = XaQuorvsGlyphLine();
+    shapedValid = false;
+}
+
 bool XaQuorvsBitmap::resize(const QSize &size, qreal ratio)
 {
     if (hasSize(image, size, ratio))

@@ -58,6 +58,9 @@ public:
 
     // Another font: the next text is measured and drawn in it.
     void setFont(const QFont &drawingFont);
+    // Lets the image and the glyphs drawn go; the next drawing is whole,
+    // on an image made anew by resize().
+    void release();
     // Width of "0" in the font, and the height of a line.
     int zeroWidth() const { return zero; }
     int lineHeight() const { return height; }

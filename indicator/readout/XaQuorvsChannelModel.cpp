@@ -123,15 +123,34 @@ XaQuorvsChannelModelPrivate::Row::Row(XaQuorvsChannelModelPrivate *owner,
 void XaQuorvsChannelModelPrivate::Row::pictureDrawn(const QRect &area)
 {
     if (!area.isEmpty())
-        model->markDirty(this);
+        model->markDirty(this, columnBit(XaQuorvsChannelModel::ValueColumn));
 }
 
 void XaQuorvsChannelModelPrivate::Row::changed(Change what)
 {
+    using M = XaQuorvsChannelModel;
     switch (what) {
-    case Change::Text:
+    case Change::Text: {
+        // The updated column shows whole seconds: it changes with the second.
+        const qint64 before = changedAt;
         changedAt = QDateTime::currentMSecsSinceEpoch();
-        model->markDirty(this);
+        Columns columns = columnBit(M::ValueColumn);
+        if (before == 0 || before / 1000 != changedAt / 1000)
+            columns |= columnBit(M::UpdatedColumn);
+        model->markDirty(this, columns);
+        break;
+    }
+    case Change::DisplayedValue:
+        model->markDirty(this, columnBit(M::ValueColumn));
+        break;
+    case Change::Units:
+        model->markDirty(this, columnBit(M::ValueColumn) | columnBit(M::UnitsColumn));
+        break;
+    case Change::Stale:
+    case Change::Connected:
+    case Change::States:
+        // The markers and colours of the picture, and the states in words.
+        model->markDirty(this, columnBit(M::ValueColumn) | columnBit(M::StateColumn));
         break;
     case Change::MaximumRefreshRate:
     case Change::TextColor:
@@ -142,7 +161,9 @@ void XaQuorvsChannelModelPrivate::Row::changed(Change what)
     case Change::Channel:
         break;
     default:
-        model->markDirty(this);
+        // The other settings change what the row's cells show: setData()
+        // tells of the whole row.
+        model->markDirty(this, AllColumns);
         break;
     }
 }
@@ -165,13 +186,42 @@ const XaQuorvsChannelModel *XaQuorvsChannelModelPrivate::sourceOf(const QModelIn
     return qobject_cast<const XaQuorvsChannelModel *>(at.model());
 }
 
-void XaQuorvsChannelModelPrivate::markDirty(Row *row)
+void XaQuorvsChannelModelPrivate::markDirty(Row *row, Columns columns)
 {
-    if (row->position < 0 || row->dirty)
+    if (row->position < 0 || (row->dirty & columns) == columns)
         return;
-    row->dirty = true;
-    dirtyRows.push_back(row);
-    scheduleFlush();
+    if (row->dirty == 0) {
+        dirtyRows.push_back(row);
+        scheduleFlush();
+    }
+    row->dirty |= columns;
+}
+
+const QImage &XaQuorvsChannelModelPrivate::pictureOf(int row, int cellsInView)
+{
+    Row *r = rows[size_t(row)].get();
+    picturesKept = qMax(picturesKept, cellsInView + cellsInView / 2);
+    if (r->hasPicture) {
+        pictured.splice(pictured.end(), pictured, r->pictured);
+    } else {
+        pictured.push_back(r);
+        r->pictured = std::prev(pictured.end());
+        r->hasPicture = true;
+        while (int(pictured.size()) > picturesKept) {
+            Row *oldest = pictured.front();
+            forgetPicture(oldest);
+            oldest->readout->releasePicture();
+        }
+    }
+    return r->readout->drawnImage();
+}
+
+void XaQuorvsChannelModelPrivate::forgetPicture(Row *row)
+{
+    if (!row->hasPicture)
+        return;
+    pictured.erase(row->pictured);
+    row->hasPicture = false;
 }
 
 void XaQuorvsChannelModelPrivate::scheduleFlush()
@@ -190,22 +240,36 @@ void XaQuorvsChannelModelPrivate::flush()
 {
     if (dirtyRows.empty())
         return;
-    std::vector<int> changed;
+    // The rows by position, each with its columns in the low bits.
+    std::vector<qint64> changed;
     changed.reserve(dirtyRows.size());
     for (Row *row : dirtyRows) {
-        row->dirty = false;
-        changed.push_back(row->position);
+        changed.push_back(qint64(row->position) << 8 | row->dirty);
+        row->dirty = 0;
     }
     dirtyRows.clear();
     std::sort(changed.begin(), changed.end());
     sinceFlush.start();
-    const int lastColumn = XaQuorvsChannelModel::ColumnCount - 1;
+    // One signal per contiguous range of rows, over the columns that changed
+    // in any of them (from the first to the last).
     size_t first = 0;
     while (first < changed.size()) {
         size_t last = first;
-        while (last + 1 < changed.size() && changed[last + 1] == changed[last] + 1)
+        Columns columns = Columns(changed[first] & 0xff);
+        while (last + 1 < changed.size() && (changed[last + 1] >> 8) == (changed[last] >> 8) + 1) {
             ++last;
-        emit q->dataChanged(q->index(changed[first], 0), q->index(changed[last], lastColumn));
+            columns |= Columns(changed[last] & 0xff);
+        }
+        int left = 0;
+        while (!(columns & columnBit(left)))
+            ++left;
+        int right = XaQuorvsChannelModel::ColumnCount - 1;
+        while (!(columns & columnBit(right)))
+            --right;
+        signalled = columns;
+        emit q->dataChanged(q->index(int(changed[first] >> 8), left),
+                            q->index(int(changed[last] >> 8), right));
+        signalled = AllColumns;
         first = last + 1;
     }
 }
@@ -214,7 +278,7 @@ void XaQuorvsChannelModelPrivate::emitRow(int row)
 {
     Row *r = rows[size_t(row)].get();
     if (r->dirty) {
-        r->dirty = false;
+        r->dirty = 0;
         dirtyRows.erase(std::find(dirtyRows.begin(), dirtyRows.end(), r));
     }
     emit q->dataChanged(q->index(row, 0), q->index(row, XaQuorvsChannelModel::ColumnCount - 1));
@@ -258,6 +322,7 @@ bool XaQuorvsChannelModel::removeChannel(int row)
     XaQuorvsChannelModelPrivate::Row *removed = d->rows[size_t(row)].get();
     if (removed->dirty)
         d->dirtyRows.erase(std::find(d->dirtyRows.begin(), d->dirtyRows.end(), removed));
+    d->forgetPicture(removed);
     d->rows.erase(d->rows.begin() + row);
     for (size_t i = size_t(row); i < d->rows.size(); ++i)
         d->rows[i]->position = int(i);
@@ -320,8 +385,11 @@ QVariant XaQuorvsChannelModel::data(const QModelIndex &index, int role) const
         case UpdatedColumn:
             if (row.changedAt == 0)
                 return QString();
+            // Whole seconds, so that a row that changes at every tick
+            // repaints its cell once a second; ChangedRole has the
+            // milliseconds.
             return QDateTime::fromMSecsSinceEpoch(row.changedAt)
-                .toString(QStringLiteral("HH:mm:ss.zzz"));
+                .toString(QStringLiteral("HH:mm:ss"));
         default:
             return QVariant();
         }

@@ -10,15 +10,23 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+#include <list>
 #include <memory>
 #include <vector>
 
 class XAQUORVS_EXPORT XaQuorvsChannelModelPrivate
 {
 public:
+    // The columns a change of a row repaints, as bits (1 << column).
+    using Columns = quint8;
+    static constexpr Columns columnBit(int column) { return Columns(1u << column); }
+    static constexpr Columns AllColumns = Columns((1u << XaQuorvsChannelModel::ColumnCount) - 1);
+
     // One row: the readout that makes its line, states and picture, as the
-    // readout's face. The readout draws only when the picture is asked for
-    // (drawsWhenPainted), so a row never painted costs no drawing.
+    // readout's face. The readout fits and draws its picture only when a
+    // view paints it (picturesWhenPainted), so a row out of view costs its
+    // line and no picture; the pictures' pixels are kept for the rows
+    // painted last only (pictureOf()).
     class Row final : public XaQuorvsReadoutFace
     {
     public:
@@ -29,15 +37,19 @@ public:
         void pictureDrawn(const QRect &changed) override;
         void changed(Change what) override;
         bool drawsWhenPainted() const override { return true; }
+        bool picturesWhenPainted() const override { return true; }
 
         XaQuorvsChannelModelPrivate *const model;
         const QString address;
         QString name;   // as shown: the name given, else the address shown
         std::shared_ptr<XaQuorvsChannel> channel;
         std::unique_ptr<XaQuorvsReadout> readout;
-        int position = -1;   // the row; -1 until inserted
-        bool dirty = false;
+        int position = -1;      // the row; -1 until inserted
+        Columns dirty = 0;      // the columns due at the next tick
         qint64 changedAt = 0;   // ms since the epoch; 0 before the first line
+        // Where the row is in the list of pictures with pixels, while it is.
+        std::list<Row *>::iterator pictured;
+        bool hasPicture = false;
     };
 
     explicit XaQuorvsChannelModelPrivate(XaQuorvsChannelModel *model);
@@ -59,10 +71,23 @@ public:
     // The device pixel ratio of the rows' pictures; a readout painted at
     // another ratio adopts it when painted.
     void setPixelRatio(qreal ratio) { pixelRatio = ratio; }
+    // The row's picture, drawn, for a view that shows about `cellsInView`
+    // value cells at once: the pixels are kept for the rows painted last,
+    // at least MinimumPictures and half as many again as the cells of the
+    // largest view, and let go for the others (drawn whole again when
+    // painted again).
+    const QImage &pictureOf(int row, int cellsInView);
+    static constexpr int MinimumPictures = 48;
+    void forgetPicture(Row *row);
 
-    // A row's line or states changed: its dataChanged() is due at the next
-    // refresh tick.
-    void markDirty(Row *row);
+    // While the model's dataChanged() is being emitted: the columns that
+    // changed in the range (those between them did not); every column
+    // otherwise.
+    Columns columnsSignalled() const { return signalled; }
+
+    // A row's line or states changed: its dataChanged() over `columns` is
+    // due at the next refresh tick.
+    void markDirty(Row *row, Columns columns);
     // The refresh tick: one dataChanged() per contiguous range of changed
     // rows.
     void flush();
@@ -72,6 +97,10 @@ public:
     XaQuorvsChannelModel *const q;
     std::vector<std::unique_ptr<Row>> rows;
     std::vector<Row *> dirtyRows;
+    Columns signalled = AllColumns;
+    // The rows whose pictures have pixels, the one painted last at the end.
+    std::list<Row *> pictured;
+    int picturesKept = MinimumPictures;
     int refreshRate = 30;
     qreal pixelRatio = 1;
     QTimer flushTimer;

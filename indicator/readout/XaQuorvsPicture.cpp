@@ -147,6 +147,13 @@ bool XaQuorvsPicture::resizeImage(qreal ratio, const QColor &fill)
     return true;
 }
 
+void XaQuorvsPicture::releaseImage()
+{
+    bitmap.release();
+    shownValid = false;
+    pendingDrawing = false;
+}
+
 QRect XaQuorvsPicture::wholeArea() const
 {
     return QRect(QPoint(0, 0), bitmap.image.deviceIndependentSize().toSize());

@@ -84,6 +84,9 @@ public:
     // The image at size() and `ratio` device pixels per logical pixel; a new
     // image starts as `fill`. True if it was made anew.
     bool resizeImage(qreal ratio, const QColor &fill);
+    // Lets the image go (its content size stays): nothing is shown until
+    // resizeImage() makes it anew.
+    void releaseImage();
     // Draws the whole picture: background, line, markers and frame.
     void draw(const QString &line, const XaQuorvsLook &look);
     // Notes that the picture is to show line in look, and returns the part

@@ -66,11 +66,12 @@ XaQuorvsReadout::XaQuorvsReadout(XaQuorvsReadoutFace *readoutFace, const QFont &
     : QObject(parent),
       face(readoutFace),
       clock(XaQuorvsRefreshClock::ofThisThread()),
-      pic(font),
+      lazyPictures(readoutFace->picturesWhenPainted()),
       low(std::numeric_limits<double>::quiet_NaN()),
       high(std::numeric_limits<double>::quiet_NaN()),
       lowReading(readingOf(low)),
-      highReading(readingOf(high))
+      highReading(readingOf(high)),
+      pic(font)
 {
     currentLook = defaultLook();
     staleTimer.setSingleShot(true);
@@ -448,8 +449,11 @@ void XaQuorvsReadout::refresh()
     refreshing = true;
     takeInbox();   // shows the value; its drawing is due now
     refreshing = false;
+    const qint64 drawnBefore = drawnAt;
     if (drawingDue())
         drawNow(false);
+    if (drawnAt != drawnBefore)
+        return;   // the drawing waits for the next value itself
     // Watched for the next value: back at the next refresh.
     const qint64 period = refreshPeriod();
     if (period > 0 && valueWaiting()) {
@@ -463,10 +467,18 @@ void XaQuorvsReadout::reset()
 {
     held = Value();
     heldIsNumber = false;
+    readingDue = false;
+    readingOfHeld = Reading();
     updateLimit();
     mode = DisplayMode::None;
     line = QStringLiteral(" ");
-    drawLine(pic.restart(line));
+    if (lazyPictures) {
+        restartPending = true;
+        pictureLined = true;
+        requestDraw();
+    } else {
+        drawLine(pic.restart(line));
+    }
     publish(QString(), QString());
 }
 
@@ -477,27 +489,18 @@ void XaQuorvsReadout::reset()
 // time again; then the line shows it, with the states it has now.
 void XaQuorvsReadout::valueArrived()
 {
-    sinceValue.start();
-    if (staleMilliseconds > 0 && !staleTimer.isActive())
-        staleTimer.start(staleMilliseconds);
-    // The number is read once, for the limits and for the text.
-    XaQuorvsExtended number{0, 0};
-    heldIsNumber = true;
-    switch (held.type) {
-    case Value::Integer:
-        number = XaQuorvsConversion::fromInteger(held.integer);
-        break;
-    case Value::Unsigned:
-        number = XaQuorvsConversion::fromUnsigned(held.unsignedInteger);
-        break;
-    case Value::Floating:
-        number = held.floating;
-        break;
-    default:
-        heldIsNumber = false;
-        break;
+    // The stale time counts only while there is one (setStaleTimeout()
+    // starts it afresh).
+    if (staleMilliseconds > 0) {
+        sinceValue.start();
+        if (!staleTimer.isActive())
+            staleTimer.start(staleMilliseconds);
     }
-    heldReading = heldIsNumber ? XaQuorvsText::Read(number) : Reading();
+    // The number is read once, for the limits and for the text, and only
+    // where one of them needs it (heldReading()).
+    heldIsNumber = held.type == Value::Integer || held.type == Value::Unsigned
+                   || held.type == Value::Floating;
+    readingDue = heldIsNumber;
     setStale(false);
     // A value connects the readout again, unless its channel says it is
     // not live.
@@ -518,7 +521,7 @@ void XaQuorvsReadout::showHeld()
         showUnsigned(held.unsignedInteger);
         break;
     case Value::Floating:
-        showFloating(heldReading);
+        showFloating(heldReading());
         break;
     case Value::Text:
         showDisplay(DisplayMode::Text, held.text);
@@ -543,7 +546,7 @@ void XaQuorvsReadout::showInteger(qint64 value)
     if (integerMode == DisplayMode::Text) {
         showDisplay(DisplayMode::Text, decimalText(QString::number(value)));
     } else if (integerMode == DisplayMode::Extended) {
-        showFloating(heldReading);   // the integer's own reading
+        showFloating(heldReading());   // the integer's own reading
     } else {
         QString out;
         XaQuorvsText::IntegerDisplay(*XaQuorvsText::IntegerKindOf(integerMode), quint8(radixCode),
@@ -559,7 +562,7 @@ void XaQuorvsReadout::showUnsigned(quint64 value)
     else if (integerMode == DisplayMode::Text)
         showDisplay(DisplayMode::Text, decimalText(QString::number(value)));
     else if (integerMode == DisplayMode::Extended)
-        showFloating(heldReading);
+        showFloating(heldReading());
     else
         showDisplay(integerMode, QStringLiteral("out range"));   // above every range
 }
@@ -583,7 +586,13 @@ void XaQuorvsReadout::showLine(DisplayMode displayMode, const QString &displayed
                                const QString &text)
 {
     line = text;
-    drawLine(displayMode != mode ? pic.restart(line) : pic.fit(line));
+    if (lazyPictures) {
+        restartPending = restartPending || displayMode != mode;
+        pictureLined = true;
+        requestDraw();
+    } else {
+        drawLine(displayMode != mode ? pic.restart(line) : pic.fit(line));
+    }
     mode = displayMode;
     publish(text, displayed);
 }
@@ -802,12 +811,27 @@ void XaQuorvsReadout::redraw()
 
 void XaQuorvsReadout::drawNow(bool whole)
 {
-    if (pic.image().isNull())
-        return;
-    face->pictureDrawing();
-    lastChange = pic.change(line, currentLook, whole || looksChanged);
-    if (!face->drawsWhenPainted())
-        pic.drawPending();
+    if (lazyPictures) {
+        // Only noted: fitted, compared and drawn when the face paints. A
+        // picture never sized (no line yet) stays without pixels.
+        if (!pictureLined)
+            return;
+        face->pictureDrawing();
+        restartDrawn = restartDrawn || restartPending;
+        restartPending = false;
+        pictureDue = true;
+        wholePending = wholePending || whole || looksChanged;
+        // The picture as last fitted (its fields are not touched here: a
+        // row out of view keeps them out of the processor's cache).
+        lastChange = QRect(QPoint(0, 0), fittedSize);
+    } else {
+        if (pic.image().isNull())
+            return;
+        face->pictureDrawing();
+        lastChange = pic.change(line, currentLook, whole || looksChanged);
+        if (!face->drawsWhenPainted())
+            pic.drawPending();
+    }
     drawnLine = line;
     looksChanged = false;
     drawnAt = clock->now();
@@ -831,8 +855,39 @@ void XaQuorvsReadout::drawNow(bool whole)
 
 const QImage &XaQuorvsReadout::drawnImage()
 {
+    if (lazyPictures && pictureLined) {
+        fitPicture();
+        if (pic.resizeImage(face->devicePixelRatio(), currentLook.background)) {
+            face->pictureResized(pic.size());
+            pictureDue = true;
+            wholePending = true;
+        }
+        if (pictureDue) {
+            pic.change(drawnLine, currentLook, wholePending);
+            pictureDue = false;
+            wholePending = false;
+        }
+    }
     pic.drawPending();
     return pic.image();
+}
+
+void XaQuorvsReadout::fitPicture()
+{
+    if (!lazyPictures || (!restartDrawn && drawnLine == fittedLine))
+        return;
+    if (restartDrawn ? pic.restart(drawnLine) : pic.fit(drawnLine))
+        wholePending = true;
+    restartDrawn = false;
+    fittedLine = drawnLine;
+    fittedSize = pic.size();
+}
+
+void XaQuorvsReadout::releasePicture()
+{
+    pic.releaseImage();
+    pictureDue = true;
+    wholePending = true;
 }
 
 void XaQuorvsReadout::requestDraw()
@@ -945,15 +1000,31 @@ void XaQuorvsReadout::clearLimits()
     setHighLimit(std::numeric_limits<double>::quiet_NaN());
 }
 
+const XaQuorvsText::Reading &XaQuorvsReadout::heldReading()
+{
+    if (readingDue) {
+        XaQuorvsExtended number{0, 0};
+        if (held.type == Value::Integer)
+            number = XaQuorvsConversion::fromInteger(held.integer);
+        else if (held.type == Value::Unsigned)
+            number = XaQuorvsConversion::fromUnsigned(held.unsignedInteger);
+        else
+            number = held.floating;
+        readingOfHeld = XaQuorvsText::Read(number);
+        readingDue = false;
+    }
+    return readingOfHeld;
+}
+
 // Compares the number as the text reads it: a value that reads "NAN" is
 // beyond no limit, and a NaN limit is no limit.
 void XaQuorvsReadout::updateLimit()
 {
     Limit now = Limit::Within;
-    if (heldIsNumber) {
-        if (XaQuorvsText::Compare(heldReading, highReading) == 1)
+    if (heldIsNumber && !(std::isnan(low) && std::isnan(high))) {
+        if (XaQuorvsText::Compare(heldReading(), highReading) == 1)
             now = Limit::AboveHigh;
-        else if (XaQuorvsText::Compare(heldReading, lowReading) == -1)
+        else if (XaQuorvsText::Compare(heldReading(), lowReading) == -1)
             now = Limit::BelowLow;
     }
     if (change(currentLook.limit, now))

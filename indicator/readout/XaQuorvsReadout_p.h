@@ -82,6 +82,14 @@ public:
     // not painted (a hidden window or tab, a readout scrolled out of view)
     // costs no drawing. False: every drawing is done at once.
     virtual bool drawsWhenPainted() const { return false; }
+    // True where the face leaves the picture's size to its painting too
+    // (and draws when painted): a new line only notes that the picture is
+    // due, the line drawn is fitted and its changes noted when the face
+    // asks for the pixels (drawnImage(), or fitPicture() for the size), and
+    // the face may let the pixels go while it does not show them
+    // (releasePicture()). So a line never painted costs no layout of its
+    // glyphs, and the grow-only size follows the lines painted.
+    virtual bool picturesWhenPainted() const { return false; }
 
 protected:
     ~XaQuorvsReadoutFace() = default;
@@ -213,6 +221,11 @@ public:
     // draws when shown; drawnImage() draws what waits and gives them.
     const XaQuorvsPicture &picture() const { return pic; }
     const QImage &drawnImage();
+    // For a face whose pictures wait for its painting: the picture's size
+    // fitted to the line drawn, without drawing; and the pixels let go until
+    // the next drawnImage(), which draws the whole picture again.
+    void fitPicture();
+    void releasePicture();
     // The part of the picture (logical pixels) that the drawing being
     // reported to the face changed; empty where no pixel changed.
     QRect changedArea() const { return lastChange; }
@@ -295,7 +308,9 @@ private:
 
     XaQuorvsReadoutFace *const face;
     const std::shared_ptr<XaQuorvsRefreshClock> clock;
-    XaQuorvsPicture pic;
+    // The face's picturesWhenPainted(), asked once: the face is not touched
+    // at every refresh.
+    const bool lazyPictures;
     XaQuorvsLook currentLook;
 
     // The line.
@@ -314,7 +329,9 @@ private:
     // The value, and its number as the displays read it.
     Value held;
     bool heldIsNumber = false;
-    XaQuorvsText::Reading heldReading;
+    bool readingDue = false;   // readingOfHeld is of an earlier value
+    XaQuorvsText::Reading readingOfHeld;
+    const XaQuorvsText::Reading &heldReading();
 
     // Refreshing: the line drawn last, when (on the clock), and what of the
     // picture that drawing changed.
@@ -324,6 +341,18 @@ private:
     qint64 drawnAt = -1;
     QRect lastChange;
     bool refreshing = false;   // the end of refresh() draws
+    // For a face whose pictures wait for its painting: the picture is to
+    // start afresh from the minimum size (a new display mode) with the next
+    // line drawn, or with the line drawn; the line it was fitted to; and a
+    // drawing noted but not yet made (whole or not). Next to the other
+    // fields a refresh touches.
+    bool restartPending = false;
+    bool restartDrawn = false;
+    bool pictureLined = false;   // a line was shown: the picture has a size
+    QString fittedLine;
+    QSize fittedSize;
+    bool pictureDue = false;
+    bool wholePending = false;
     // Where the readout waits in its clock's list; -1 while it does not
     // wait. Kept by the clock.
     int clockSlot = -1;
@@ -359,4 +388,7 @@ private:
     double high;
     XaQuorvsText::Reading lowReading;
     XaQuorvsText::Reading highReading;
+
+    // Last: the fields above are those a refresh touches, kept together.
+    XaQuorvsPicture pic;
 };

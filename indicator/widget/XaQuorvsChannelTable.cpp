@@ -2,8 +2,10 @@
 #include "XaQuorvsChannelTable.h"
 
 #include "XaQuorvsChannelModel.h"
+#include "XaQuorvsChannelModel_p.h"
 #include "XaQuorvsReadoutDelegate.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -20,6 +22,7 @@ public:
     XaQuorvsChannelModel *model = nullptr;
     QSortFilterProxyModel *proxy = nullptr;
     XaQuorvsReadoutDelegate *delegate = nullptr;
+    bool rowsToMeasure = false;
 };
 
 XaQuorvsChannelTable::XaQuorvsChannelTable(QWidget *parent)
@@ -37,14 +40,55 @@ XaQuorvsChannelTable::XaQuorvsChannelTable(QWidget *parent)
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setSortingEnabled(true);
     sortByColumn(-1, Qt::AscendingOrder);   // the rows as added until a header is clicked
-    verticalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Each row is as high as its highest cell (the readout's picture, or a
+    // state in words over several lines), measured when the row comes, when
+    // its cells of text change (see dataChanged()) and when a column of text
+    // is resized; sorted, the header keeps each row's height with the row.
+    // A header that resized to contents would measure every row at every
+    // new value.
+    verticalHeader()->setSectionResizeMode(QHeaderView::Interactive);
     verticalHeader()->hide();
+    connect(d->proxy, &QAbstractItemModel::rowsInserted, this,
+            [this](const QModelIndex &parent, int first, int last) {
+                if (parent.isValid())
+                    return;
+                for (int row = first; row <= last; ++row)
+                    resizeRowToContents(row);
+            });
+    connect(d->proxy, &QAbstractItemModel::modelReset, this, [this] { measureRows(); });
+    connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
+        if (column == XaQuorvsChannelModel::NameColumn
+            || column == XaQuorvsChannelModel::UnitsColumn
+            || column == XaQuorvsChannelModel::StateColumn)
+            measureRows();
+    });
+    // The value column fits the pictures of the rows in view (the delegate's
+    // size hint only grows, so it keeps the widest one seen): measuring the
+    // first thousand rows, as a header does by default, would fit a
+    // thousand pictures at every change.
     horizontalHeader()->setSectionResizeMode(XaQuorvsChannelModel::ValueColumn,
                                              QHeaderView::ResizeToContents);
+    horizontalHeader()->setResizeContentsPrecision(0);
     horizontalHeader()->setStretchLastSection(true);
 }
 
 XaQuorvsChannelTable::~XaQuorvsChannelTable() = default;
+
+// Every row measured again, once for the changes of one pass of the event
+// loop.
+void XaQuorvsChannelTable::measureRows()
+{
+    if (d->rowsToMeasure)
+        return;
+    d->rowsToMeasure = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            d->rowsToMeasure = false;
+            resizeRowsToContents();
+        },
+        Qt::QueuedConnection);
+}
 
 XaQuorvsChannelModel *XaQuorvsChannelTable::model() const
 {
@@ -90,6 +134,68 @@ QString XaQuorvsChannelTable::selectedText() const
         lines << cells.join(QLatin1Char('\t'));
     }
     return lines.isEmpty() ? QString() : lines.join(QLatin1Char('\n')) + QLatin1Char('\n');
+}
+
+void XaQuorvsChannelTable::dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
+                                       const QList<int> &roles)
+{
+    // A cell of text that changed may wrap to another number of lines:
+    // its row is measured again. The model says which columns of the range
+    // changed (a value and its time of change are the columns on either
+    // side of the units and the states).
+    using M = XaQuorvsChannelModel;
+    using P = XaQuorvsChannelModelPrivate;
+    const P::Columns textColumns = P::columnBit(M::NameColumn) | P::columnBit(M::UnitsColumn)
+                                   | P::columnBit(M::StateColumn);
+    if (topLeft.isValid() && bottomRight.isValid() && !topLeft.parent().isValid()) {
+        bool text = false;
+        if (topLeft.model() == d->proxy) {
+            P::Columns changed = 0;
+            for (int column = qMax(topLeft.column(), 0);
+                 column <= qMin(bottomRight.column(), M::ColumnCount - 1); ++column)
+                changed |= P::columnBit(column);
+            text = (changed & P::of(d->model)->columnsSignalled() & textColumns) != 0;
+        } else {
+            // Another model of the program's own: any cell but a value.
+            text = topLeft.column() != M::ValueColumn || bottomRight.column() != M::ValueColumn;
+        }
+        if (text) {
+            for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+                resizeRowToContents(row);
+        }
+    }
+    // The model's ranges are rows that changed, over the columns that
+    // changed in them, at every refresh tick; QAbstractItemView would
+    // repaint every cell in view for each. Sections moved by the user make
+    // the range's cells no rectangle on screen: left to QTableView then.
+    if (topLeft == bottomRight || !topLeft.isValid() || !bottomRight.isValid()
+        || topLeft.parent().isValid() || horizontalHeader()->sectionsMoved()
+        || verticalHeader()->sectionsMoved() || !isVisible()) {
+        QTableView::dataChanged(topLeft, bottomRight, roles);
+        return;
+    }
+    const QRect area = viewport()->rect();
+    const int firstRow = qMax(topLeft.row(), rowAt(area.top()));
+    const int lastInView = rowAt(area.bottom());
+    const int lastRow = lastInView < 0 ? bottomRight.row() : qMin(bottomRight.row(), lastInView);
+    const int firstColumn = qMax(topLeft.column(), columnAt(area.left()));
+    const int lastColumnInView = columnAt(area.right());
+    const int lastColumn = lastColumnInView < 0 ? bottomRight.column()
+                                                : qMin(bottomRight.column(), lastColumnInView);
+    if (firstRow <= lastRow && firstColumn <= lastColumn && rowAt(area.top()) >= 0) {
+        const QAbstractItemModel *shown = topLeft.model();
+        const QRect cells = visualRect(shown->index(firstRow, firstColumn))
+                                .united(visualRect(shown->index(lastRow, lastColumn)));
+        viewport()->update(cells & area);
+    }
+    if (QAccessible::isActive()) {
+        QAccessibleTableModelChangeEvent event(this, QAccessibleTableModelChangeEvent::DataChanged);
+        event.setFirstRow(topLeft.row());
+        event.setFirstColumn(topLeft.column());
+        event.setLastRow(bottomRight.row());
+        event.setLastColumn(bottomRight.column());
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void XaQuorvsChannelTable::keyPressEvent(QKeyEvent *event)

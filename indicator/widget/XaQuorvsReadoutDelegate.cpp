@@ -74,17 +74,30 @@ void XaQuorvsReadoutDelegate::setHighlightColor(const QColor &color)
 
 namespace {
 
-// The readout of a value cell, through any proxies; null for another cell.
-XaQuorvsReadout *readoutOf(const QModelIndex &index, qint64 *changedAt = nullptr)
+// The readout of a value cell, through any proxies, with its model and row
+// there; null for another cell.
+XaQuorvsReadout *readoutOf(const QModelIndex &index, XaQuorvsChannelModelPrivate **model = nullptr,
+                           int *row = nullptr)
 {
     QModelIndex source;
-    const XaQuorvsChannelModel *model = XaQuorvsChannelModelPrivate::sourceOf(index, &source);
-    if (!model || source.column() != XaQuorvsChannelModel::ValueColumn)
+    const XaQuorvsChannelModel *channels = XaQuorvsChannelModelPrivate::sourceOf(index, &source);
+    if (!channels || source.column() != XaQuorvsChannelModel::ValueColumn)
         return nullptr;
-    XaQuorvsChannelModelPrivate *d = XaQuorvsChannelModelPrivate::of(model);
-    if (changedAt)
-        *changedAt = d->changedAt(source.row());
+    XaQuorvsChannelModelPrivate *d = XaQuorvsChannelModelPrivate::of(channels);
+    if (model)
+        *model = d;
+    if (row)
+        *row = source.row();
     return d->readoutAt(source.row());
+}
+
+// About how many value cells the view of option shows at once.
+int cellsInView(const QStyleOptionViewItem &option)
+{
+    const auto *view = qobject_cast<const QAbstractItemView *>(option.widget);
+    if (!view || option.rect.height() <= 0)
+        return 0;
+    return view->viewport()->height() / option.rect.height() + 2;
 }
 
 }   // namespace
@@ -92,12 +105,19 @@ XaQuorvsReadout *readoutOf(const QModelIndex &index, qint64 *changedAt = nullptr
 void XaQuorvsReadoutDelegate::paint(QPainter *painter, const QStyleOptionViewItem &option,
                                     const QModelIndex &index) const
 {
-    qint64 changedAt = 0;
-    XaQuorvsReadout *readout = readoutOf(index, &changedAt);
+    XaQuorvsChannelModelPrivate *model = nullptr;
+    int row = -1;
+    XaQuorvsReadout *readout = readoutOf(index, &model, &row);
     if (!readout) {
         QStyledItemDelegate::paint(painter, option, index);
         return;
     }
+    const qint64 changedAt = model->changedAt(row);
+    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
+    model->setPixelRatio(ratio);
+    readout->adoptPixelRatio();
+    // Drawn (fitted to its line) before its size is taken for the highlight.
+    const QImage &picture = model->pictureOf(row, cellsInView(option));
     const QRect cell = option.rect;
     // Behind the picture: the highlight of a recent change, a frame of
     // CellMargin around the picture; else the selection's colour or the
@@ -107,7 +127,23 @@ void XaQuorvsReadoutDelegate::paint(QPainter *painter, const QStyleOptionViewIte
         if (option.state & QStyle::State_Selected)
             painter->fillRect(cell, option.palette.brush(QPalette::Highlight));
         const QSize around = readout->pictureSize() + QSize(2 * CellMargin, 2 * CellMargin);
-        painter->fillRect(QRect(cell.topLeft(), around) & cell, d->highlightColor);
+        const QRect frame = QRect(cell.topLeft(), around) & cell;
+        if (picture.isNull() || picture.deviceIndependentSize() != QSizeF(readout->pictureSize())) {
+            painter->fillRect(frame, d->highlightColor);
+        } else {
+            // Only the margin: the picture, opaque, covers the rest.
+            const QRect inside(cell.topLeft() + QPoint(CellMargin, CellMargin),
+                               readout->pictureSize());
+            const QRect strips[] = {
+                QRect(frame.left(), frame.top(), frame.width(), inside.top() - frame.top()),
+                QRect(frame.left(), inside.bottom() + 1, frame.width(),
+                      frame.bottom() - inside.bottom()),
+                QRect(frame.left(), inside.top(), inside.left() - frame.left(), inside.height()),
+                QRect(inside.right() + 1, inside.top(), frame.right() - inside.right(),
+                      inside.height())};
+            for (const QRect &strip : strips)
+                painter->fillRect(strip & frame, d->highlightColor);
+        }
         const int left = int(d->highlightDuration - age) + 1;
         if (!d->highlightEnd.isActive() || d->highlightEnd.remainingTime() > left
             || d->highlighted != option.widget) {
@@ -117,12 +153,6 @@ void XaQuorvsReadoutDelegate::paint(QPainter *painter, const QStyleOptionViewIte
     } else if (option.state & QStyle::State_Selected) {
         painter->fillRect(cell, option.palette.brush(QPalette::Highlight));
     }
-    const qreal ratio = painter->device() ? painter->device()->devicePixelRatioF() : 1;
-    QModelIndex source;
-    XaQuorvsChannelModelPrivate::of(XaQuorvsChannelModelPrivate::sourceOf(index, &source))
-        ->setPixelRatio(ratio);
-    readout->adoptPixelRatio();
-    const QImage &picture = readout->drawnImage();
     painter->save();
     painter->setClipRect(cell);
     painter->drawImage(cell.topLeft() + QPoint(CellMargin, CellMargin), picture);
@@ -132,7 +162,9 @@ void XaQuorvsReadoutDelegate::paint(QPainter *painter, const QStyleOptionViewIte
 QSize XaQuorvsReadoutDelegate::sizeHint(const QStyleOptionViewItem &option,
                                         const QModelIndex &index) const
 {
-    const XaQuorvsReadout *readout = readoutOf(index);
+    XaQuorvsReadout *readout = readoutOf(index);
+    if (readout)
+        readout->fitPicture();   // the size of the line it shows
     QSize size = readout ? readout->pictureSize() + QSize(2 * CellMargin, 2 * CellMargin)
                          : QStyledItemDelegate::sizeHint(option, index);
     const int column = index.column();
