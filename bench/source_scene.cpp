@@ -23,9 +23,9 @@
 // The scene prints one line of "name=value" fields: the GUI thread's CPU in
 // the feed, the worst stall of the event loop, the median and worst age of a
 // value at paint, resident memory at 10 s and at the end, and for MQTT how
-// many messages arrived and how many readouts do not show the final value
-// once the feed has ended (messages behind or lost), for Modbus the requests
-// a second.
+// many messages arrived, their median and worst age as they arrived, and how
+// many readouts do not show the final value once the feed has ended
+// (messages behind or lost), for Modbus the requests a second.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -45,6 +45,7 @@
 #include <atomic>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -98,13 +99,29 @@ protected:
     }
 };
 
-// Counts the values that reach a channel (on the source's thread).
+// Counts the values that reach a channel (on the source's thread) and, for
+// MQTT while the feed is measured, how old they are as they arrive: the
+// publisher's and the broker's share of the age at paint.
 class Arrivals final : public XaQuorvsChannelObserver
 {
 public:
-    void channelValueChanged(const XaQuorvsChannelValue &) override { ++count; }
+    void channelValueChanged(const XaQuorvsChannelValue &value) override
+    {
+        ++count;
+        if (!timed.load(std::memory_order_relaxed) || value.type != XaQuorvsChannelValue::Integer
+            || value.integer < ValueBase)
+            return;
+        const qint64 age = monotonicMicroseconds() - epoch.load(std::memory_order_relaxed)
+                           - (value.integer - ValueBase);
+        const std::lock_guard<std::mutex> lock(mutex);
+        ages.add(age);
+    }
     void channelStateChanged(bool, const QString &) override {}
     std::atomic<long long> count{0};
+    std::atomic<bool> timed{false};
+    std::atomic<qint64> epoch{0};
+    std::mutex mutex;
+    AgeLog ages;
 };
 
 struct Options : benchscene::Options
@@ -317,6 +334,10 @@ int main(int argc, char *argv[])
         cpuAtStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         requestsAtStart = readCount();
         state.measuring = true;
+        if (options.source == Source::Mqtt) {
+            arrivals->epoch = state.epoch;
+            arrivals->timed = true;
+        }
         stalls.start(feedStart, cpuAtStart);
         ticker.start();
         if (options.source == Source::Local)
@@ -335,6 +356,7 @@ int main(int argc, char *argv[])
             guiCpu = cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - cpuAtStart;
             requests = readCount() - requestsAtStart;
             state.measuring = false;
+            arrivals->timed = false;
         }
         // MQTT and the anchor: the final values arrive within the next seconds.
         if (options.source == Source::Modbus
@@ -357,15 +379,24 @@ int main(int argc, char *argv[])
     int behind = 0;
     for (const SourceReadout *readout : readouts)
         behind += parseValue(readout->displayedValue()) != final ? 1 : 0;
+    double arrivalMedian = 0;
+    double arrivalWorst = 0;
+    {
+        const std::lock_guard<std::mutex> lock(arrivals->mutex);
+        arrivalMedian = arrivals->ages.medianMilliseconds();
+        arrivalWorst = arrivals->ages.worstMilliseconds();
+    }
     std::printf("scene=%s readouts=%d rate=%d seconds=%.1f gui_cpu_s=%.3f worst_stall_ms=%.1f "
                 "stall_cpu_ms=%.1f age_median_ms=%.1f age_worst_ms=%.1f paints=%llu arrived=%lld "
-                "behind=%d requests_per_s=%.1f rss_10s_mb=%.1f rss_end_mb=%.1f\n",
+                "behind=%d requests_per_s=%.1f rss_10s_mb=%.1f rss_end_mb=%.1f "
+                "arrival_median_ms=%.1f arrival_worst_ms=%.1f\n",
                 mode.c_str(), options.readouts, options.rate, options.seconds, guiCpu,
                 stalls.worstMilliseconds(), stalls.cpuInWorstMilliseconds(),
                 state.ages.medianMilliseconds(), state.ages.worstMilliseconds(),
                 static_cast<unsigned long long>(state.ages.entries()), arrived,
                 options.source != Source::Modbus ? behind : 0,
                 options.source == Source::Modbus ? double(requests) / options.seconds : 0.0,
-                double(rssAt10s) / 1024.0, double(statusKb("VmRSS")) / 1024.0);
+                double(rssAt10s) / 1024.0, double(statusKb("VmRSS")) / 1024.0, arrivalMedian,
+                arrivalWorst);
     return 0;
 }

@@ -121,11 +121,11 @@ print(f"{first['readouts']} readouts in a scroll area, {first['rate']} values a 
 print()
 print("| scene | GUI thread CPU (s) | / anchor | worst stall, ms (GUI CPU in it) "
       "| age at paint, median (ms) | worst (ms) | values arrived | readouts behind at the end "
-      "| requests/s | RSS at 10 s → end (MB) |")
-print("|---|---|---|---|---|---|---|---|---|---|")
+      "| requests/s | RSS at 10 s → end (MB) | MQTT age at arrival, median / worst (ms) |")
+print("|---|---|---|---|---|---|---|---|---|---|---|")
 for s in ("local", "mqtt", "modbus"):
     if s not in rows:
-        print(f"| {names[s]} | did not finish | | | | | | | | |")
+        print(f"| {names[s]} | did not finish | | | | | | | | | |")
         continue
     r = rows[s]
     arrived = r["arrived"] if s != "modbus" else "–"
@@ -133,14 +133,16 @@ for s in ("local", "mqtt", "modbus"):
         arrived += f" of {r['published']}"
     behind = r["behind"] if s != "modbus" else "–"
     requests = r["requests_per_s"] if s == "modbus" else "–"
+    arrival = (f"{r['arrival_median_ms']} / {r['arrival_worst_ms']}"
+               if s == "mqtt" and "arrival_median_ms" in r else "–")
     print(f"| {names[s]} | {float(r['gui_cpu_s']):.2f} | {float(r['gui_cpu_s']) / anchor:.2f} "
           f"| {r['worst_stall_ms']} ({float(r['stall_cpu_ms']):.0f}) | {r['age_median_ms']} "
           f"| {r['age_worst_ms']} | {arrived} | {behind} | {requests} "
-          f"| {r['rss_10s_mb']} → {r['rss_end_mb']} |")
+          f"| {r['rss_10s_mb']} → {r['rss_end_mb']} | {arrival} |")
 
 if sub:
     print(f"| reference: `mosquitto_sub` alone, no window | | | | | | {sub['arrived']} of "
-          f"{sub['published']} | | | |")
+          f"{sub['published']} | | | | |")
 print()
 goals = []
 if "mqtt" in rows:

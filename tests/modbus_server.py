@@ -5,7 +5,9 @@
 modbus_server.py tcp PORT COUNTFILE [clock]
 modbus_server.py rtu DEVICE COUNTFILE   (19200 baud, 8 data bits, no parity,
                                           1 stop bit: a pseudo-terminal takes
-                                          no parity)
+                                          no parity; Linux clears PARENB on
+                                          it, and pyserial's second setting
+                                          of the line then fails with EINVAL)
 
 Serves unit 1 (any unit answers the same): holding and input registers 0 to
 3099, coils and discrete inputs 0 to 99; an address beyond them gives the

@@ -16,6 +16,35 @@
 
 using namespace SourceServers;
 
+namespace {
+
+// Puts an environment variable back as it was (set or not) when it ends.
+class EnvironmentGuard
+{
+public:
+    explicit EnvironmentGuard(const char *name)
+        : name(name), wasSet(qEnvironmentVariableIsSet(name)), value(qgetenv(name))
+    {
+        qunsetenv(name);
+    }
+    ~EnvironmentGuard()
+    {
+        if (wasSet)
+            qputenv(name, value);
+        else
+            qunsetenv(name);
+    }
+    EnvironmentGuard(const EnvironmentGuard &) = delete;
+    EnvironmentGuard &operator=(const EnvironmentGuard &) = delete;
+
+private:
+    const char *name;
+    bool wasSet;
+    QByteArray value;
+};
+
+}   // namespace
+
 class TestMqtt : public QObject
 {
     Q_OBJECT
@@ -523,29 +552,56 @@ bool TestMqtt::makeCertificate(const QString &name, const QString &subjectAltNam
 void TestMqtt::tls_data()
 {
     QTest::addColumn<QString>("certificate");   // the server's
-    QTest::addColumn<QString>("cafile");        // the client's
-    QTest::addColumn<QString>("error");         // empty: live
+    QTest::addColumn<QString>("cafile");        // the client's; empty: the system's
+    QTest::addColumn<QString>("systemStore");   // SSL_CERT_FILE's CA; empty: unset
+    QTest::addColumn<QString>("host");
+    QTest::addColumn<QString>("error");   // empty: live
     QTest::newRow("verified") << "server"
                               << "ca"
+                              << ""
+                              << "127.0.0.1"
                               << "";
     QTest::newRow("unknown CA") << "server"
                                 << "otherca"
+                                << ""
+                                << "127.0.0.1"
                                 << "TLS: certificate verify failed";
     QTest::newRow("host name mismatch") << "othername"
                                         << "ca"
+                                        << ""
+                                        << "127.0.0.1"
                                         << "TLS: host name verification failed";
+    // OpenSSL's default paths, which SSL_CERT_FILE and SSL_CERT_DIR move.
+    QTest::newRow("system store with the CA") << "server"
+                                              << ""
+                                              << "ca"
+                                              << "localhost"
+                                              << "";
+    QTest::newRow("system store") << "server"
+                                  << ""
+                                  << ""
+                                  << "localhost"
+                                  << "TLS: certificate verify failed";
 }
 
 void TestMqtt::tls()
 {
     QFETCH(QString, certificate);
     QFETCH(QString, cafile);
+    QFETCH(QString, systemStore);
+    QFETCH(QString, host);
     QFETCH(QString, error);
+    // The system's store as OpenSSL finds it, put back when the row ends,
+    // also after a failure.
+    const EnvironmentGuard certFile("SSL_CERT_FILE");
+    const EnvironmentGuard certDir("SSL_CERT_DIR");
+    if (!systemStore.isEmpty())
+        qputenv("SSL_CERT_FILE", dir.filePath(systemStore + QStringLiteral(".pem")).toLocal8Bit());
     if (!QFile::exists(dir.filePath(QStringLiteral("ca.pem")))) {
         QVERIFY(makeCertificate(QStringLiteral("ca"), QString(), QString()));
         QVERIFY(makeCertificate(QStringLiteral("otherca"), QString(), QString()));
-        QVERIFY(makeCertificate(QStringLiteral("server"), QStringLiteral("IP:127.0.0.1"),
-                                                                         QStringLiteral("ca")));
+        const QString names = QStringLiteral("IP:127.0.0.1,DNS:localhost");
+        QVERIFY(makeCertificate(QStringLiteral("server"), names, QStringLiteral("ca")));
         QVERIFY(makeCertificate(QStringLiteral("othername"), QStringLiteral("DNS:other.example"),
                                                                             QStringLiteral("ca")));
     }
@@ -559,9 +615,10 @@ void TestMqtt::tls()
                            + dir.filePath(certificate + QStringLiteral(".key")).toUtf8() + "\n");
     QVERIFY(port);
     QVERIFY(waitForPort(tlsPort));
-    const std::shared_ptr<XaQuorvsChannel> channel = XaQuorvsChannel::open(
-        QStringLiteral("mqtts://127.0.0.1:%1/tls/value?cafile=%2") .arg(tlsPort).arg(
-            dir.filePath(cafile + QStringLiteral(".pem"))));
+    QString address = QStringLiteral("mqtts://%1:%2/tls/value").arg(host).arg(tlsPort);
+    if (!cafile.isEmpty())
+        address += QStringLiteral("?cafile=") + dir.filePath(cafile + QStringLiteral(".pem"));
+    const std::shared_ptr<XaQuorvsChannel> channel = XaQuorvsChannel::open(address);
     if (error.isEmpty()) {
         QTRY_VERIFY2(channel->isConnected(), qPrintable(channel->errorString()));
         QTest::qWait(200);

@@ -169,6 +169,7 @@ private slots:
     void lastWriterShowsWithinAPeriod_data();
     void lastWriterShowsWithinAPeriod();
     void rateZeroShowsEveryDelivery();
+    void deliveryJoinsTheNextTick_data();
     void deliveryJoinsTheNextTick();
 
     void staleAfterSilenceOnly();
@@ -416,12 +417,23 @@ void ReadoutTest::rateZeroShowsEveryDelivery()
     QVERIFY(!f.face.offThread);
 }
 
+void ReadoutTest::deliveryJoinsTheNextTick_data()
+{
+    QTest::addColumn<int>("after");   // the delivery, ms after the other's drawing
+    QTest::addColumn<bool>("joins");
+    QTest::newRow("tick within half the period") << 300 << true;
+    QTest::newRow("tick most of a period away") << 20 << false;
+}
+
 // A readout due now that gets a value from another thread while another
-// readout of its thread waits for a tick within the period is drawn at that
-// tick, so that the faces paint both in one pass.
+// readout of its thread waits for a tick within half the period is drawn at
+// that tick, so that the faces paint both in one pass; where the tick is
+// further away (readouts of the same burst drawn a moment ago), at once.
 void ReadoutTest::deliveryJoinsTheNextTick()
 {
-    constexpr int Rate = 5;   // a period long enough for a loaded machine
+    QFETCH(int, after);
+    QFETCH(bool, joins);
+    constexpr int Rate = 2;   // a period long enough for a loaded machine
     Fixture fed(Rate);
     Fixture waiting(Rate);
     QTest::qWait(int(periodOf(Rate)) + 20);      // both may draw at once again
@@ -430,9 +442,7 @@ void ReadoutTest::deliveryJoinsTheNextTick()
     QCOMPARE(waiting.face.drawn(), 1);
     fed.face.forget();
     waiting.face.forget();
-    // The delivery comes well within the period, not a whole one before the
-    // tick (where the readout due would draw at once).
-    QTest::qWait(20);
+    QTest::qWait(after);
 
     std::unique_ptr<QThread> writer(
         QThread::create([&fed] { fed.readout.give(Value::ofInteger(7)); }));
@@ -442,7 +452,10 @@ void ReadoutTest::deliveryJoinsTheNextTick()
     QTRY_COMPARE_WITH_TIMEOUT(waiting.readout.spokenLine(), dec(2), 5000);
     QCOMPARE(fed.face.drawn(), 1);
     QCOMPARE(waiting.face.drawn(), 1);
-    QCOMPARE(fed.face.onTheClock, waiting.face.onTheClock);
+    if (joins)
+        QCOMPARE(fed.face.onTheClock, waiting.face.onTheClock);
+    else
+        QVERIFY(fed.face.onTheClock.front() < waiting.face.onTheClock.front());
 }
 
 // ---------------------------------------------------------------------------

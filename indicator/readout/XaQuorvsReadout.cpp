@@ -219,10 +219,13 @@ void XaQuorvsReadout::scheduleRefresh()
         clock->wait(this, drawnAt + period, period);
         return;
     }
-    // Due now; where other readouts wait for a tick within the period, this
-    // one joins them, so that they are drawn and painted in one pass.
+    // Due now; where other readouts wait for a tick within half the period,
+    // this one joins them, so that they are drawn and painted in one pass. A
+    // later tick is most often one that readouts of the same burst of values
+    // set up as they were drawn a moment ago: waiting for it would hold the
+    // rest of the burst back a whole period.
     const qint64 tick = clock->nextTick();
-    if (tick > now && tick - now < period)
+    if (tick > now && tick - now <= period / 2)
         clock->wait(this, tick, period);
     else
         refresh();
