@@ -72,12 +72,33 @@ private:
 // The node knows the image through a weak reference that ends with the
 // item. Where it renders on a thread of its own, the node keeps a shallow
 // copy, taken while the GUI thread waits.
-class PainterPictureNode : public QSGRenderNode
+//
+// The software renderer repaints, and flushes to the window, the whole box
+// of a node marked dirty. So that a drawing that changed a few glyphs costs
+// only their box, the picture is two render nodes: the whole picture, dirty
+// only when it was resized or drawn anew as a whole, and above it a patch,
+// the part the last drawings changed, which becomes that part's box. Both
+// paint the same pixels, so wherever the renderer repaints either one, the
+// window shows the picture as it is now.
+class PainterPictureNode : public QSGNode
 {
 public:
-    explicit PainterPictureNode(QQuickWindow *window) : window(window) {}
+    explicit PainterPictureNode(QQuickWindow *window) : whole(window, this), patch(window, this)
+    {
+        // Children are painted in order: the patch over the whole picture.
+        appendChildNode(&whole);
+        appendChildNode(&patch);
+    }
+    ~PainterPictureNode() override
+    {
+        removeChildNode(&patch);
+        removeChildNode(&whole);
+    }
 
-    void show(const QImage &image, const std::shared_ptr<const QImage *> &guiThreadImage)
+    // `changed`: the part of the picture (logical pixels) drawn since the
+    // last call; the whole picture where it was resized.
+    void show(const QImage &image, const std::shared_ptr<const QImage *> &guiThreadImage,
+              const QRect &changed)
     {
         if (guiThreadImage) {
             own = QImage();
@@ -87,44 +108,115 @@ public:
             shared.reset();
         }
         const QSizeF logical = image.deviceIndependentSize();
-        const bool resized = logical != size;
+        const bool resized = logical != size || image.devicePixelRatio() != ratio;
         size = logical;
+        ratio = image.devicePixelRatio();
         opaque = !image.hasAlphaChannel();
-        // The software renderer paints the node's box again.
-        markDirty(resized ? QSGNode::DirtyGeometry : QSGNode::DirtyMaterial);
+        const QRect all = QRectF(QPointF(0, 0), logical).toAlignedRect();
+        const QRect part = changed.intersected(all);
+        if (resized || part == all || !opaque) {
+            // A patch over a picture that blends would blend twice.
+            whole.setArea(QRectF(QPointF(0, 0), logical), resized);
+            patch.setArea(QRectF(), false);
+        } else if (!part.isEmpty()) {
+            patch.setArea(part, true);
+        }
     }
 
-    void render(const RenderState *state) override
+    const QImage *image() const
     {
-        auto *painter = static_cast<QPainter *>(window->rendererInterface()->getResource(
-            window, QSGRendererInterface::PainterResource));
-        if (!painter)
-            return;
-        // The clip is in the window's coordinates: set before the transform.
-        const QRegion *clip = state->clipRegion();
-        if (clip && !clip->isEmpty())
-            painter->setClipRegion(*clip, Qt::ReplaceClip);
-        painter->setTransform(matrix()->toTransform());
-        painter->setOpacity(inheritedOpacity());
         if (const std::shared_ptr<const QImage *> image = shared.lock())
-            painter->drawImage(QPointF(0, 0), **image);
-        else
-            painter->drawImage(QPointF(0, 0), own);
+            return *image;
+        return own.isNull() ? nullptr : &own;
     }
-    StateFlags changedStates() const override { return {}; }
-    RenderingFlags flags() const override
-    {
-        // The picture covers its box (RGB32, no alpha).
-        return opaque ? BoundedRectRendering | OpaqueRendering : BoundedRectRendering;
-    }
-    QRectF rect() const override { return QRectF(QPointF(0, 0), size); }
+    bool isOpaque() const { return opaque; }
 
 private:
-    QQuickWindow *const window;
+    // One part of the picture, painted as it is at the frame.
+    class Part : public QSGRenderNode
+    {
+    public:
+        Part(QQuickWindow *window, const PainterPictureNode *picture)
+            : window(window), picture(picture)
+        {
+            // Kept by the picture node, not deleted with it as a child.
+            setFlag(OwnedByParent, false);
+        }
+
+        // Marks the part dirty: the renderer paints its box again.
+        void setArea(const QRectF &newArea, bool moved)
+        {
+            if (newArea.isEmpty() && area.isEmpty())
+                return;
+            moved = moved || newArea != area;
+            area = newArea;
+            markDirty(moved ? QSGNode::DirtyGeometry : QSGNode::DirtyMaterial);
+        }
+
+        void render(const RenderState *state) override
+        {
+            const QImage *image = picture->image();
+            if (!image || area.isEmpty())
+                return;
+            // The renderer treats a node that blends (the item not fully
+            // opaque, or rotated) as not covering what lies below it: the
+            // whole picture beneath the patch is painted there again, and the
+            // patch painted over it would blend twice.
+            const QTransform transform = matrix()->toTransform();
+            if (this == &picture->patch
+                && (inheritedOpacity() < 1.0 || transform.type() >= QTransform::TxRotate))
+                return;
+            auto *painter = static_cast<QPainter *>(window->rendererInterface()->getResource(
+                window, QSGRendererInterface::PainterResource));
+            if (!painter)
+                return;
+            // The clip is in the window's coordinates: set before the
+            // transform.
+            painter->setOpacity(inheritedOpacity());
+            const qreal r = image->devicePixelRatio();
+            const QRectF source(area.topLeft() * r, area.size() * r);
+            // The clip is in the window's coordinates: set before the
+            // transform. A clip of several rectangles is painted one
+            // rectangle at a time: QPainter blends a translucent image
+            // through a clip of rectangles as it does unclipped, to the
+            // last bit, and through any other clip with other rounding.
+            const QRegion *clip = state->clipRegion();
+            if (!clip || clip->rectCount() <= 1) {
+                if (clip && !clip->isEmpty())
+                    painter->setClipRegion(*clip, Qt::ReplaceClip);
+                painter->setTransform(transform);
+                painter->drawImage(area, *image, source);
+                return;
+            }
+            for (const QRect &rect : *clip) {
+                painter->resetTransform();
+                painter->setClipRect(rect, Qt::ReplaceClip);
+                painter->setTransform(transform);
+                painter->drawImage(area, *image, source);
+            }
+        }
+        StateFlags changedStates() const override { return {}; }
+        RenderingFlags flags() const override
+        {
+            // The picture covers its box (RGB32, no alpha).
+            return picture->isOpaque() ? BoundedRectRendering | OpaqueRendering
+                                       : BoundedRectRendering;
+        }
+        QRectF rect() const override { return area; }
+
+    private:
+        QQuickWindow *const window;
+        const PainterPictureNode *const picture;
+        QRectF area;
+    };
+
     std::weak_ptr<const QImage *> shared;
     QImage own;
     QSizeF size;
+    qreal ratio = 0;
     bool opaque = true;
+    Part whole;
+    Part patch;
 };
 
 }   // namespace
@@ -416,7 +508,8 @@ QSGNode *XaQuorvsQuickIndicator::updatePaintNode(QSGNode *old, UpdatePaintNodeDa
     if (d->pictureChanged) {
         if (software)
             static_cast<PainterPictureNode *>(old)->show(
-                picture, QThread::currentThread() == thread() ? d->guiThreadPicture : nullptr);
+                picture, QThread::currentThread() == thread() ? d->guiThreadPicture : nullptr,
+                std::exchange(d->drawnArea, QRect()));
         else
             static_cast<TexturePictureNode *>(old)->show(window(), picture);
         d->pictureChanged = false;
