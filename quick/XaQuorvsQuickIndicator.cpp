@@ -76,10 +76,14 @@ private:
 // The software renderer repaints, and flushes to the window, the whole box
 // of a node marked dirty. So that a drawing that changed a few glyphs costs
 // only their box, the picture is two render nodes: the whole picture, dirty
-// only when it was resized or drawn anew as a whole, and above it a patch,
-// the part the last drawings changed, which becomes that part's box. Both
-// paint the same pixels, so wherever the renderer repaints either one, the
-// window shows the picture as it is now.
+// only when it was resized or drawn anew as a whole, and above it a patch
+// over the part that drawings changed. Both paint the same pixels, so
+// wherever the renderer repaints either one, the window shows the picture
+// as it is now. The patch grows to take in each change and shrinks only to
+// nothing, when the whole picture is drawn: were it to shrink to each
+// change, the renderer would repaint the whole picture where the patch
+// was, and the window's dirty area would be of more pieces. A readout's
+// changes mostly fall on the same glyphs (its last digits).
 class PainterPictureNode : public QSGNode
 {
 public:
@@ -114,12 +118,13 @@ public:
         opaque = !image.hasAlphaChannel();
         const QRect all = QRectF(QPointF(0, 0), logical).toAlignedRect();
         const QRect part = changed.intersected(all);
-        if (resized || part == all || !opaque) {
+        const QRect grown = patch.area().isEmpty() ? part : patch.area().united(part);
+        if (resized || grown == all || !opaque) {
             // A patch over a picture that blends would blend twice.
-            whole.setArea(QRectF(QPointF(0, 0), logical), resized);
-            patch.setArea(QRectF(), false);
+            whole.setArea(QRectF(QPointF(0, 0), logical));
+            patch.setArea(QRect());
         } else if (!part.isEmpty()) {
-            patch.setArea(part, true);
+            patch.setArea(grown);
         }
     }
 
@@ -143,20 +148,21 @@ private:
             setFlag(OwnedByParent, false);
         }
 
+        QRect area() const { return box.toAlignedRect(); }
         // Marks the part dirty: the renderer paints its box again.
-        void setArea(const QRectF &newArea, bool moved)
+        void setArea(const QRectF &area)
         {
-            if (newArea.isEmpty() && area.isEmpty())
+            if (area.isEmpty() && box.isEmpty())
                 return;
-            moved = moved || newArea != area;
-            area = newArea;
+            const bool moved = area != box;
+            box = area;
             markDirty(moved ? QSGNode::DirtyGeometry : QSGNode::DirtyMaterial);
         }
 
         void render(const RenderState *state) override
         {
             const QImage *image = picture->image();
-            if (!image || area.isEmpty())
+            if (!image || box.isEmpty())
                 return;
             // The renderer treats a node that blends (the item not fully
             // opaque, or rotated) as not covering what lies below it: the
@@ -170,29 +176,39 @@ private:
                 window, QSGRendererInterface::PainterResource));
             if (!painter)
                 return;
-            // The clip is in the window's coordinates: set before the
-            // transform.
             painter->setOpacity(inheritedOpacity());
-            const qreal r = image->devicePixelRatio();
-            const QRectF source(area.topLeft() * r, area.size() * r);
-            // The clip is in the window's coordinates: set before the
-            // transform. A clip of several rectangles is painted one
-            // rectangle at a time: QPainter blends a translucent image
-            // through a clip of rectangles as it does unclipped, to the
-            // last bit, and through any other clip with other rounding.
+            // The clip is the part of the window to paint, in the window's
+            // coordinates. Moved by whole pixels, the picture is painted
+            // rectangle by rectangle of it, no clip set: QPainter copies (or
+            // blends) the same pixels, and a clip costs more than the
+            // copying. Else through the clip, one rectangle at a time: a
+            // translucent image blends through a clip of one rectangle as it
+            // does unclipped, to the last bit, and through any other clip
+            // with other rounding.
             const QRegion *clip = state->clipRegion();
-            if (!clip || clip->rectCount() <= 1) {
-                if (clip && !clip->isEmpty())
-                    painter->setClipRegion(*clip, Qt::ReplaceClip);
+            const QPointF offset(transform.dx(), transform.dy());
+            const bool whole = transform.type() <= QTransform::TxTranslate
+                               && offset == offset.toPoint();
+            const qreal r = image->devicePixelRatio();
+            const auto draw = [&](const QRectF &part) {
+                if (!part.isEmpty())
+                    painter->drawImage(part, *image, QRectF(part.topLeft() * r, part.size() * r));
+            };
+            if (!clip || clip->isEmpty()) {
                 painter->setTransform(transform);
-                painter->drawImage(area, *image, source);
+                draw(box);
                 return;
             }
             for (const QRect &rect : *clip) {
-                painter->resetTransform();
-                painter->setClipRect(rect, Qt::ReplaceClip);
-                painter->setTransform(transform);
-                painter->drawImage(area, *image, source);
+                if (whole) {
+                    painter->setTransform(transform);
+                    draw(QRectF(rect).translated(-offset) & box);
+                } else {
+                    painter->resetTransform();
+                    painter->setClipRect(rect, Qt::ReplaceClip);
+                    painter->setTransform(transform);
+                    draw(box);
+                }
             }
         }
         StateFlags changedStates() const override { return {}; }
@@ -202,12 +218,12 @@ private:
             return picture->isOpaque() ? BoundedRectRendering | OpaqueRendering
                                        : BoundedRectRendering;
         }
-        QRectF rect() const override { return area; }
+        QRectF rect() const override { return box; }
 
     private:
         QQuickWindow *const window;
         const PainterPictureNode *const picture;
-        QRectF area;
+        QRectF box;
     };
 
     std::weak_ptr<const QImage *> shared;

@@ -221,17 +221,22 @@ void QuickPictureTest::framesAfterFramesAsAFreshWindow_data()
     QTest::addColumn<QList<QList<qint64>>>("frames");
     QTest::addColumn<qreal>("opacity");
     QTest::addColumn<double>("high");   // the limit beyond which is an alarm
+    QTest::addColumn<QPointF>("position");
 
     const QList<QList<qint64>> digits = {
         {200012345}, {200012399}, {200013399, 200013400}, {200113400}, {200113401}};
     const double none = std::numeric_limits<double>::quiet_NaN();
-    QTest::newRow("last digits") << digits << 1.0 << none;
-    QTest::newRow("last digits, blending") << digits << 0.5 << none;
+    const QPointF at(7, 5);
+    QTest::newRow("last digits") << digits << 1.0 << none << at;
+    QTest::newRow("last digits, blending") << digits << 0.5 << none << at;
+    const QPointF between(7.5, 5.25);
+    QTest::newRow("last digits, between pixels") << digits << 1.0 << none << between;
+    QTest::newRow("last digits, blending, between pixels") << digits << 0.5 << none << between;
     QTest::newRow("wider, then narrower digits")
-        << QList<QList<qint64>>{{7}, {8}, {123456789}, {123456780, 1}, {2}} << 1.0 << none;
+        << QList<QList<qint64>>{{7}, {8}, {123456789}, {123456780, 1}, {2}} << 1.0 << none << at;
     const QList<QList<qint64>> alarm = {{5}, {15}, {16}, {6}, {7}, {17, 8}, {9}};
-    QTest::newRow("alarm and back") << alarm << 1.0 << 10.0;
-    QTest::newRow("alarm and back, blending") << alarm << 0.5 << 10.0;
+    QTest::newRow("alarm and back") << alarm << 1.0 << 10.0 << at;
+    QTest::newRow("alarm and back, blending") << alarm << 0.5 << 10.0 << at;
 }
 
 void QuickPictureTest::framesAfterFramesAsAFreshWindow()
@@ -239,12 +244,13 @@ void QuickPictureTest::framesAfterFramesAsAFreshWindow()
     QFETCH(QList<QList<qint64>>, frames);
     QFETCH(qreal, opacity);
     QFETCH(double, high);
+    QFETCH(QPointF, position);
 
-    const auto makeScene = [opacity, high](QQuickWindow &window) {
+    const auto makeScene = [opacity, high, position](QQuickWindow &window) {
         window.setColor(Qt::magenta);
         window.resize(400, 80);
         auto *item = new XaQuorvsQuickIndicator(window.contentItem());
-        item->setPosition(QPointF(7, 5));
+        item->setPosition(position);
         item->setOpacity(opacity);
         item->setHighLimit(high);
         item->setMaximumRefreshRate(0);
