@@ -79,11 +79,13 @@ private:
 // only when it was resized or drawn anew as a whole, and above it a patch
 // over the part that drawings changed. Both paint the same pixels, so
 // wherever the renderer repaints either one, the window shows the picture
-// as it is now. The patch grows to take in each change and shrinks only to
-// nothing, when the whole picture is drawn: were it to shrink to each
-// change, the renderer would repaint the whole picture where the patch
-// was, and the window's dirty area would be of more pieces. A readout's
-// changes mostly fall on the same glyphs (its last digits).
+// as it is now. The patch grows to take in each change, and only every few
+// drawings shrinks to what they changed (to nothing when the whole picture
+// is drawn): were it to shrink to each change, the renderer would repaint
+// the whole picture where the patch was, a node more and pieces more in the
+// window's dirty area, in most frames. A readout's changes mostly fall on
+// the same glyphs (its last digits), of which the patch keeps the widest
+// change of the last drawings.
 class PainterPictureNode : public QSGNode
 {
 public:
@@ -118,12 +120,19 @@ public:
         opaque = !image.hasAlphaChannel();
         const QRect all = QRectF(QPointF(0, 0), logical).toAlignedRect();
         const QRect part = changed.intersected(all);
-        const QRect grown = patch.area().isEmpty() ? part : patch.area().united(part);
+        QRect grown = unite(patch.area(), part);
         if (resized || grown == all || !opaque) {
             // A patch over a picture that blends would blend twice.
             whole.setArea(QRectF(QPointF(0, 0), logical));
             patch.setArea(QRect());
+            recent = QRect();
+            drawingsSeen = 0;
         } else if (!part.isEmpty()) {
+            recent = unite(recent, part);
+            if (++drawingsSeen == PatchSpan) {
+                grown = std::exchange(recent, QRect());
+                drawingsSeen = 0;
+            }
             patch.setArea(grown);
         }
     }
@@ -137,6 +146,11 @@ public:
     bool isOpaque() const { return opaque; }
 
 private:
+    // Every PatchSpan drawings, the patch shrinks to what they changed.
+    static constexpr int PatchSpan = 8;
+
+    static QRect unite(const QRect &a, const QRect &b) { return a.isEmpty() ? b : a.united(b); }
+
     // One part of the picture, painted as it is at the frame.
     class Part : public QSGRenderNode
     {
@@ -214,9 +228,16 @@ private:
         StateFlags changedStates() const override { return {}; }
         RenderingFlags flags() const override
         {
-            // The picture covers its box (RGB32, no alpha).
-            return picture->isOpaque() ? BoundedRectRendering | OpaqueRendering
-                                       : BoundedRectRendering;
+            // The picture covers its box (RGB32, no alpha), but only the
+            // patch says so. The renderer keeps the area that the opaque
+            // nodes cover, and takes it out of each dirty node's area below
+            // them, every frame: the whole picture, dirty only now and then,
+            // would double what it keeps, and the cost of each frame with
+            // it. Painted as if it blended, it is painted the same, with
+            // what lies below it painted first, where it is dirty.
+            return this == &picture->patch && picture->isOpaque()
+                       ? BoundedRectRendering | OpaqueRendering
+                       : BoundedRectRendering;
         }
         QRectF rect() const override { return box; }
 
@@ -231,6 +252,10 @@ private:
     QSizeF size;
     qreal ratio = 0;
     bool opaque = true;
+    // What the drawings since the patch last shrank changed, and how many
+    // they were.
+    QRect recent;
+    int drawingsSeen = 0;
     Part whole;
     Part patch;
 };

@@ -213,9 +213,10 @@ void QuickPictureTest::hiddenDrawsWhenShown()
 // readout, the part of its picture that the drawings since the last frame
 // changed. After a run of frames the window shows what a window that paints
 // the same values all at once shows: with glyphs changed in part of the line
-// (more than one drawing a frame among them), a wider line, the look of an
-// alarm and back, and an item that blends (not fully opaque), whose
-// picture may not be painted twice over itself.
+// (more than one drawing a frame among them), a change of many glyphs and
+// then of few for many frames, a wider line, the look of an alarm and back,
+// and an item that blends (not fully opaque), whose picture may not be
+// painted twice over itself.
 void QuickPictureTest::framesAfterFramesAsAFreshWindow_data()
 {
     QTest::addColumn<QList<QList<qint64>>>("frames");
@@ -234,6 +235,12 @@ void QuickPictureTest::framesAfterFramesAsAFreshWindow_data()
     QTest::newRow("last digits, blending, between pixels") << digits << 0.5 << none << between;
     QTest::newRow("wider, then narrower digits")
         << QList<QList<qint64>>{{7}, {8}, {123456789}, {123456780, 1}, {2}} << 1.0 << none << at;
+    // Past the drawings after which the patch shrinks to what they changed.
+    QList<QList<qint64>> narrowing = {{100000000}, {200000000}};
+    for (qint64 value = 200000001; value <= 200000012; ++value)
+        narrowing.append(QList<qint64>{value});
+    QTest::newRow("a wide change, then narrow ones") << narrowing << 1.0 << none << at;
+    QTest::newRow("a wide change, then narrow ones, blending") << narrowing << 0.5 << none << at;
     const QList<QList<qint64>> alarm = {{5}, {15}, {16}, {6}, {7}, {17, 8}, {9}};
     QTest::newRow("alarm and back") << alarm << 1.0 << 10.0 << at;
     QTest::newRow("alarm and back, blending") << alarm << 0.5 << 10.0 << at;
