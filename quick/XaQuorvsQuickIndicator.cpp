@@ -146,8 +146,13 @@ public:
     bool isOpaque() const { return opaque; }
 
 private:
-    // Every PatchSpan drawings, the patch shrinks to what they changed.
-    static constexpr int PatchSpan = 8;
+    // Every PatchSpan drawings (about a second at the default refresh
+    // rate), the patch shrinks to what they changed. Each shrinking costs a
+    // repaint of the whole picture where the patch was: in the benchmark's
+    // scene, shrinking at every drawing or every other one cost a third
+    // more of the GUI thread than every 8 to 32 drawings or never, which
+    // cost about the same.
+    static constexpr int PatchSpan = 32;
 
     static QRect unite(const QRect &a, const QRect &b) { return a.isEmpty() ? b : a.united(b); }
 
@@ -193,29 +198,33 @@ private:
             painter->setOpacity(inheritedOpacity());
             // The clip is the part of the window to paint, in the window's
             // coordinates. Moved by whole pixels, the picture is painted
-            // rectangle by rectangle of it, no clip set: QPainter copies (or
-            // blends) the same pixels, and a clip costs more than the
-            // copying. Else through the clip, one rectangle at a time: a
-            // translucent image blends through a clip of one rectangle as it
-            // does unclipped, to the last bit, and through any other clip
-            // with other rounding.
+            // rectangle by rectangle of it, with neither a clip nor a
+            // transform set: QPainter copies (or blends) the same pixels,
+            // and the painter's state costs more than the copying. Else
+            // through the clip, one rectangle at a time: a translucent
+            // image blends through a clip of one rectangle as it does
+            // unclipped, to the last bit, and through any other clip with
+            // other rounding.
             const QRegion *clip = state->clipRegion();
             const QPointF offset(transform.dx(), transform.dy());
             const bool whole = transform.type() <= QTransform::TxTranslate
                                && offset == offset.toPoint();
             const qreal r = image->devicePixelRatio();
+            // part: of the picture, in its own logical pixels.
             const auto draw = [&](const QRectF &part) {
-                if (!part.isEmpty())
-                    painter->drawImage(part, *image, QRectF(part.topLeft() * r, part.size() * r));
+                if (part.isEmpty())
+                    return;
+                const QRectF source(part.topLeft() * r, part.size() * r);
+                painter->drawImage(whole ? part.translated(offset) : part, *image, source);
             };
             if (!clip || clip->isEmpty()) {
-                painter->setTransform(transform);
+                if (!whole)
+                    painter->setTransform(transform);
                 draw(box);
                 return;
             }
             for (const QRect &rect : *clip) {
                 if (whole) {
-                    painter->setTransform(transform);
                     draw(QRectF(rect).translated(-offset) & box);
                 } else {
                     painter->resetTransform();

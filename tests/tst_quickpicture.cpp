@@ -237,7 +237,7 @@ void QuickPictureTest::framesAfterFramesAsAFreshWindow_data()
         << QList<QList<qint64>>{{7}, {8}, {123456789}, {123456780, 1}, {2}} << 1.0 << none << at;
     // Past the drawings after which the patch shrinks to what they changed.
     QList<QList<qint64>> narrowing = {{100000000}, {200000000}};
-    for (qint64 value = 200000001; value <= 200000012; ++value)
+    for (qint64 value = 200000001; value <= 200000040; ++value)
         narrowing.append(QList<qint64>{value});
     QTest::newRow("a wide change, then narrow ones") << narrowing << 1.0 << none << at;
     QTest::newRow("a wide change, then narrow ones, blending") << narrowing << 0.5 << none << at;
