@@ -120,7 +120,8 @@ public:
         opaque = !image.hasAlphaChannel();
         const QRect all = QRectF(QPointF(0, 0), logical).toAlignedRect();
         const QRect part = changed.intersected(all);
-        QRect grown = unite(patch.area(), part);
+        QRect grown = patch.area();
+        XaQuorvsQuickIndicatorPrivate::addArea(grown, part);
         if (resized || grown == all || !opaque) {
             // A patch over a picture that blends would blend twice.
             whole.setArea(QRectF(QPointF(0, 0), logical));
@@ -128,7 +129,7 @@ public:
             recent = QRect();
             drawingsSeen = 0;
         } else if (!part.isEmpty()) {
-            recent = unite(recent, part);
+            XaQuorvsQuickIndicatorPrivate::addArea(recent, part);
             if (++drawingsSeen == PatchSpan) {
                 grown = std::exchange(recent, QRect());
                 drawingsSeen = 0;
@@ -153,8 +154,6 @@ private:
     // more of the GUI thread than every 8 to 32 drawings or never, which
     // cost about the same.
     static constexpr int PatchSpan = 32;
-
-    static QRect unite(const QRect &a, const QRect &b) { return a.isEmpty() ? b : a.united(b); }
 
     // One part of the picture, painted as it is at the frame.
     class Part : public QSGRenderNode
