@@ -555,10 +555,13 @@ QSGNode *XaQuorvsQuickIndicator::updatePaintNode(QSGNode *old, UpdatePaintNodeDa
         d->pictureChanged = true;
     }
     if (d->pictureChanged) {
+        // What the drawings changed since the last frame: the texture is
+        // made anew (RHI backends), the software backend paints it again.
+        const QRect drawn = std::exchange(d->drawnArea, QRect());
         if (software)
             static_cast<PainterPictureNode *>(old)->show(
                 picture, QThread::currentThread() == thread() ? d->guiThreadPicture : nullptr,
-                std::exchange(d->drawnArea, QRect()));
+                drawn);
         else
             static_cast<TexturePictureNode *>(old)->show(window(), picture);
         d->pictureChanged = false;
