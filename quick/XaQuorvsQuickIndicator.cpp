@@ -72,12 +72,39 @@ private:
 // The node knows the image through a weak reference that ends with the
 // item. Where it renders on a thread of its own, the node keeps a shallow
 // copy, taken while the GUI thread waits.
-class PainterPictureNode : public QSGRenderNode
+//
+// The software renderer repaints, and flushes to the window, the whole box
+// of a node marked dirty. So that a drawing that changed a few glyphs costs
+// only their box, the picture is two render nodes: the whole picture, dirty
+// only when it was resized or drawn anew as a whole, and above it a patch
+// over the part that drawings changed. Both paint the same pixels, so
+// wherever the renderer repaints either one, the window shows the picture
+// as it is now. The patch grows to take in each change, and only every few
+// drawings shrinks to what they changed (to nothing when the whole picture
+// is drawn): were it to shrink to each change, the renderer would repaint
+// the whole picture where the patch was, a node more and pieces more in the
+// window's dirty area, in most frames. A readout's changes mostly fall on
+// the same glyphs (its last digits), of which the patch keeps the widest
+// change of the last drawings.
+class PainterPictureNode : public QSGNode
 {
 public:
-    explicit PainterPictureNode(QQuickWindow *window) : window(window) {}
+    explicit PainterPictureNode(QQuickWindow *window) : whole(window, this), patch(window, this)
+    {
+        // Children are painted in order: the patch over the whole picture.
+        appendChildNode(&whole);
+        appendChildNode(&patch);
+    }
+    ~PainterPictureNode() override
+    {
+        removeChildNode(&patch);
+        removeChildNode(&whole);
+    }
 
-    void show(const QImage &image, const std::shared_ptr<const QImage *> &guiThreadImage)
+    // `changed`: the part of the picture (logical pixels) drawn since the
+    // last call; the whole picture where it was resized.
+    void show(const QImage &image, const std::shared_ptr<const QImage *> &guiThreadImage,
+              const QRect &changed)
     {
         if (guiThreadImage) {
             own = QImage();
@@ -87,44 +114,158 @@ public:
             shared.reset();
         }
         const QSizeF logical = image.deviceIndependentSize();
-        const bool resized = logical != size;
+        const bool resized = logical != size || image.devicePixelRatio() != ratio;
         size = logical;
+        ratio = image.devicePixelRatio();
         opaque = !image.hasAlphaChannel();
-        // The software renderer paints the node's box again.
-        markDirty(resized ? QSGNode::DirtyGeometry : QSGNode::DirtyMaterial);
+        const QRect all = QRectF(QPointF(0, 0), logical).toAlignedRect();
+        const QRect part = changed.intersected(all);
+        QRect grown = patch.area();
+        XaQuorvsQuickIndicatorPrivate::addArea(grown, part);
+        if (resized || grown == all || !opaque) {
+            // A patch over a picture that blends would blend twice.
+            whole.setArea(QRectF(QPointF(0, 0), logical));
+            patch.setArea(QRect());
+            recent = QRect();
+            drawingsSeen = 0;
+        } else if (!part.isEmpty()) {
+            XaQuorvsQuickIndicatorPrivate::addArea(recent, part);
+            if (++drawingsSeen == PatchSpan) {
+                grown = std::exchange(recent, QRect());
+                drawingsSeen = 0;
+            }
+            patch.setArea(grown);
+        }
     }
 
-    void render(const RenderState *state) override
+    const QImage *image() const
     {
-        auto *painter = static_cast<QPainter *>(window->rendererInterface()->getResource(
-            window, QSGRendererInterface::PainterResource));
-        if (!painter)
-            return;
-        // The clip is in the window's coordinates: set before the transform.
-        const QRegion *clip = state->clipRegion();
-        if (clip && !clip->isEmpty())
-            painter->setClipRegion(*clip, Qt::ReplaceClip);
-        painter->setTransform(matrix()->toTransform());
-        painter->setOpacity(inheritedOpacity());
         if (const std::shared_ptr<const QImage *> image = shared.lock())
-            painter->drawImage(QPointF(0, 0), **image);
-        else
-            painter->drawImage(QPointF(0, 0), own);
+            return *image;
+        return own.isNull() ? nullptr : &own;
     }
-    StateFlags changedStates() const override { return {}; }
-    RenderingFlags flags() const override
-    {
-        // The picture covers its box (RGB32, no alpha).
-        return opaque ? BoundedRectRendering | OpaqueRendering : BoundedRectRendering;
-    }
-    QRectF rect() const override { return QRectF(QPointF(0, 0), size); }
+    bool isOpaque() const { return opaque; }
 
 private:
-    QQuickWindow *const window;
+    // Every PatchSpan drawings (about a second at the default refresh
+    // rate), the patch shrinks to what they changed. Each shrinking costs a
+    // repaint of the whole picture where the patch was: in the benchmark's
+    // scene, shrinking at every drawing or every other one cost a third
+    // more of the GUI thread than every 8 to 32 drawings or never, which
+    // cost about the same.
+    static constexpr int PatchSpan = 32;
+
+    // One part of the picture, painted as it is at the frame.
+    class Part : public QSGRenderNode
+    {
+    public:
+        Part(QQuickWindow *window, const PainterPictureNode *picture)
+            : window(window), picture(picture)
+        {
+            // Kept by the picture node, not deleted with it as a child.
+            setFlag(OwnedByParent, false);
+        }
+
+        QRect area() const { return box.toAlignedRect(); }
+        // Marks the part dirty: the renderer paints its box again.
+        void setArea(const QRectF &area)
+        {
+            if (area.isEmpty() && box.isEmpty())
+                return;
+            const bool moved = area != box;
+            box = area;
+            markDirty(moved ? QSGNode::DirtyGeometry : QSGNode::DirtyMaterial);
+        }
+
+        void render(const RenderState *state) override
+        {
+            const QImage *image = picture->image();
+            if (!image || box.isEmpty())
+                return;
+            // The renderer treats a node that blends (the item not fully
+            // opaque, or rotated) as not covering what lies below it: the
+            // whole picture beneath the patch is painted there again, and the
+            // patch painted over it would blend twice.
+            const QTransform transform = matrix()->toTransform();
+            if (this == &picture->patch
+                && (inheritedOpacity() < 1.0 || transform.type() >= QTransform::TxRotate))
+                return;
+            auto *painter = static_cast<QPainter *>(window->rendererInterface()->getResource(
+                window, QSGRendererInterface::PainterResource));
+            if (!painter)
+                return;
+            painter->setOpacity(inheritedOpacity());
+            // The clip is the part of the window to paint, in the window's
+            // coordinates. Moved by whole pixels, the picture is painted
+            // rectangle by rectangle of it, with neither a clip nor a
+            // transform set: QPainter copies (or blends) the same pixels,
+            // and the painter's state costs more than the copying. Else
+            // through the clip, one rectangle at a time: a translucent
+            // image blends through a clip of one rectangle as it does
+            // unclipped, to the last bit, and through any other clip with
+            // other rounding.
+            const QRegion *clip = state->clipRegion();
+            const QPointF offset(transform.dx(), transform.dy());
+            const bool whole = transform.type() <= QTransform::TxTranslate
+                               && offset == offset.toPoint();
+            const qreal r = image->devicePixelRatio();
+            // part: of the picture, in its own logical pixels.
+            const auto draw = [&](const QRectF &part) {
+                if (part.isEmpty())
+                    return;
+                const QRectF source(part.topLeft() * r, part.size() * r);
+                painter->drawImage(whole ? part.translated(offset) : part, *image, source);
+            };
+            if (!clip || clip->isEmpty()) {
+                if (!whole)
+                    painter->setTransform(transform);
+                draw(box);
+                return;
+            }
+            for (const QRect &rect : *clip) {
+                if (whole) {
+                    draw(QRectF(rect).translated(-offset) & box);
+                } else {
+                    painter->resetTransform();
+                    painter->setClipRect(rect, Qt::ReplaceClip);
+                    painter->setTransform(transform);
+                    draw(box);
+                }
+            }
+        }
+        StateFlags changedStates() const override { return {}; }
+        RenderingFlags flags() const override
+        {
+            // The picture covers its box (RGB32, no alpha), but only the
+            // patch says so. The renderer keeps the area that the opaque
+            // nodes cover, and takes it out of each dirty node's area below
+            // them, every frame: the whole picture, dirty only now and then,
+            // would double what it keeps, and the cost of each frame with
+            // it. Painted as if it blended, it is painted the same, with
+            // what lies below it painted first, where it is dirty.
+            return this == &picture->patch && picture->isOpaque()
+                       ? BoundedRectRendering | OpaqueRendering
+                       : BoundedRectRendering;
+        }
+        QRectF rect() const override { return box; }
+
+    private:
+        QQuickWindow *const window;
+        const PainterPictureNode *const picture;
+        QRectF box;
+    };
+
     std::weak_ptr<const QImage *> shared;
     QImage own;
     QSizeF size;
+    qreal ratio = 0;
     bool opaque = true;
+    // What the drawings since the patch last shrank changed, and how many
+    // they were.
+    QRect recent;
+    int drawingsSeen = 0;
+    Part whole;
+    Part patch;
 };
 
 }   // namespace
@@ -414,9 +555,13 @@ QSGNode *XaQuorvsQuickIndicator::updatePaintNode(QSGNode *old, UpdatePaintNodeDa
         d->pictureChanged = true;
     }
     if (d->pictureChanged) {
+        // What the drawings changed since the last frame: the texture is
+        // made anew (RHI backends), the software backend paints it again.
+        const QRect drawn = std::exchange(d->drawnArea, QRect());
         if (software)
             static_cast<PainterPictureNode *>(old)->show(
-                picture, QThread::currentThread() == thread() ? d->guiThreadPicture : nullptr);
+                picture, QThread::currentThread() == thread() ? d->guiThreadPicture : nullptr,
+                drawn);
         else
             static_cast<TexturePictureNode *>(old)->show(window(), picture);
         d->pictureChanged = false;

@@ -7,6 +7,8 @@
 #include <QGuiApplication>
 #include <QQuickWindow>
 
+#include <utility>
+
 XaQuorvsQuickIndicatorPrivate::XaQuorvsQuickIndicatorPrivate(XaQuorvsQuickIndicator *owner)
     : q(owner), font(XaQuorvsDefaultFont()), readout(this, XaQuorvsReadoutFont(font))
 {}
@@ -32,13 +34,20 @@ void XaQuorvsQuickIndicatorPrivate::pictureResized(const QSize &size)
 // polish draws it, if the item is shown then, and its synchronization
 // passes the pixels on. Both are asked for here, before the frame: an
 // update() asked for during the polish would start another frame.
-void XaQuorvsQuickIndicatorPrivate::pictureDrawn(const QRect &)
+void XaQuorvsQuickIndicatorPrivate::pictureDrawn(const QRect &changed)
 {
+    addArea(waitingArea, changed);
     drawingWaits = true;
     if (!frameWatch) {
         q->polish();
         q->update();
     }
+}
+
+void XaQuorvsQuickIndicatorPrivate::addArea(QRect &area, const QRect &more)
+{
+    if (!more.isEmpty())
+        area = area.isEmpty() ? more : area.united(more);
 }
 
 bool XaQuorvsQuickIndicatorPrivate::shownInWindow() const
@@ -71,6 +80,7 @@ void XaQuorvsQuickIndicatorPrivate::drawIfShown()
     const bool watched = bool(frameWatch);
     stopWatching();
     readout.drawnImage();
+    addArea(drawnArea, std::exchange(waitingArea, QRect()));
     drawingWaits = false;
     pictureChanged = true;
     ++drawings;

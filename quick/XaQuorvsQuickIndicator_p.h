@@ -7,6 +7,7 @@
 #include "XaQuorvsReadout_p.h"
 
 #include <QFont>
+#include <QRect>
 
 #include <memory>
 
@@ -46,6 +47,8 @@ public:
     void drawIfShown();
     void watchWindow();
     void stopWatching();
+    // Grows area to take in more.
+    static void addArea(QRect &area, const QRect &more);
 
     XaQuorvsQuickIndicator *const q;
     // The font property: what QML set, or the readouts' default.
@@ -59,6 +62,12 @@ public:
     // graph: set on the GUI thread, read and cleared by updatePaintNode
     // while the GUI thread waits.
     bool pictureChanged = true;
+    // The part of the picture (logical pixels) that the drawings noted
+    // since the last polish change, and the part the polish drew since the
+    // pixels were last passed to the scene graph: the software backend
+    // paints only that part again.
+    QRect waitingArea;
+    QRect drawnArea;
     // The readout's image, for a node that paints it on the GUI thread; the
     // node holds it weakly, and it ends with the item.
     const std::shared_ptr<const QImage *> guiThreadPicture = std::make_shared<const QImage *>(

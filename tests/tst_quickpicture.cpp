@@ -40,6 +40,8 @@ private slots:
     void samePixelsAsWidget();
     void hiddenDrawsWhenShown_data();
     void hiddenDrawsWhenShown();
+    void framesAfterFramesAsAFreshWindow_data();
+    void framesAfterFramesAsAFreshWindow();
     void sameForScreenReaders_data();
     void sameForScreenReaders();
     void sameFont();
@@ -205,6 +207,84 @@ void QuickPictureTest::hiddenDrawsWhenShown()
     const QImage scene = window.grabWindow().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(scene.copy(QRect(QPoint(7, 5), expected.size())), expected);
     QCOMPARE(d->drawings, 2);
+}
+
+// The software renderer paints again only what each frame changed: of a
+// readout, the part of its picture that the drawings since the last frame
+// changed. After a run of frames the window shows what a window that paints
+// the same values all at once shows: with glyphs changed in part of the line
+// (more than one drawing a frame among them), a change of many glyphs and
+// then of few for many frames, a wider line, the look of an alarm and back,
+// and an item that blends (not fully opaque), whose picture may not be
+// painted twice over itself.
+void QuickPictureTest::framesAfterFramesAsAFreshWindow_data()
+{
+    QTest::addColumn<QList<QList<qint64>>>("frames");
+    QTest::addColumn<qreal>("opacity");
+    QTest::addColumn<double>("high");   // the limit beyond which is an alarm
+    QTest::addColumn<QPointF>("position");
+
+    const QList<QList<qint64>> digits = {
+        {200012345}, {200012399}, {200013399, 200013400}, {200113400}, {200113401}};
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    const QPointF at(7, 5);
+    QTest::newRow("last digits") << digits << 1.0 << none << at;
+    QTest::newRow("last digits, blending") << digits << 0.5 << none << at;
+    const QPointF between(7.5, 5.25);
+    QTest::newRow("last digits, between pixels") << digits << 1.0 << none << between;
+    QTest::newRow("last digits, blending, between pixels") << digits << 0.5 << none << between;
+    QTest::newRow("wider, then narrower digits")
+        << QList<QList<qint64>>{{7}, {8}, {123456789}, {123456780, 1}, {2}} << 1.0 << none << at;
+    // Past the drawings after which the patch shrinks to what they changed.
+    QList<QList<qint64>> narrowing = {{100000000}, {200000000}};
+    for (qint64 value = 200000001; value <= 200000040; ++value)
+        narrowing.append(QList<qint64>{value});
+    QTest::newRow("a wide change, then narrow ones") << narrowing << 1.0 << none << at;
+    QTest::newRow("a wide change, then narrow ones, blending") << narrowing << 0.5 << none << at;
+    const QList<QList<qint64>> alarm = {{5}, {15}, {16}, {6}, {7}, {17, 8}, {9}};
+    QTest::newRow("alarm and back") << alarm << 1.0 << 10.0 << at;
+    QTest::newRow("alarm and back, blending") << alarm << 0.5 << 10.0 << at;
+}
+
+void QuickPictureTest::framesAfterFramesAsAFreshWindow()
+{
+    QFETCH(QList<QList<qint64>>, frames);
+    QFETCH(qreal, opacity);
+    QFETCH(double, high);
+    QFETCH(QPointF, position);
+
+    const auto makeScene = [opacity, high, position](QQuickWindow &window) {
+        window.setColor(Qt::magenta);
+        window.resize(400, 80);
+        auto *item = new XaQuorvsQuickIndicator(window.contentItem());
+        item->setPosition(position);
+        item->setOpacity(opacity);
+        item->setHighLimit(high);
+        item->setMaximumRefreshRate(0);
+        return item;
+    };
+    QQuickWindow window;
+    XaQuorvsQuickIndicator *item = makeScene(window);
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    for (const QList<qint64> &values : frames) {
+        for (qint64 value : values)
+            item->setValue(value);
+        window.grabWindow();   // a frame, painted where it changed
+    }
+    const QImage shown = window.grabWindow();
+
+    // The same values, all before the window's first frame: the line grows
+    // as wide and shows the last value.
+    QQuickWindow fresh;
+    XaQuorvsQuickIndicator *same = makeScene(fresh);
+    for (const QList<qint64> &values : frames) {
+        for (qint64 value : values)
+            same->setValue(value);
+    }
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QCOMPARE(shown, fresh.grabWindow());
 }
 
 // Both faces read the same line and description for the same state: after
