@@ -223,27 +223,34 @@ void QuickPictureTest::framesAfterFramesAsAFreshWindow_data()
     QTest::addColumn<qreal>("opacity");
     QTest::addColumn<double>("high");   // the limit beyond which is an alarm
     QTest::addColumn<QPointF>("position");
+    QTest::addColumn<qreal>("scale");
 
     const QList<QList<qint64>> digits = {
         {200012345}, {200012399}, {200013399, 200013400}, {200113400}, {200113401}};
     const double none = std::numeric_limits<double>::quiet_NaN();
     const QPointF at(7, 5);
-    QTest::newRow("last digits") << digits << 1.0 << none << at;
-    QTest::newRow("last digits, blending") << digits << 0.5 << none << at;
+    QTest::newRow("last digits") << digits << 1.0 << none << at << 1.0;
+    QTest::newRow("last digits, blending") << digits << 0.5 << none << at << 1.0;
     const QPointF between(7.5, 5.25);
-    QTest::newRow("last digits, between pixels") << digits << 1.0 << none << between;
-    QTest::newRow("last digits, blending, between pixels") << digits << 0.5 << none << between;
+    QTest::newRow("last digits, between pixels") << digits << 1.0 << none << between << 1.0;
+    QTest::newRow("last digits, blending, between pixels")
+        << digits << 0.5 << none << between << 1.0;
     QTest::newRow("wider, then narrower digits")
-        << QList<QList<qint64>>{{7}, {8}, {123456789}, {123456780, 1}, {2}} << 1.0 << none << at;
+        << QList<QList<qint64>>{{7}, {8}, {123456789}, {123456780, 1}, {2}} << 1.0 << none << at
+        << 1.0;
     // Past the drawings after which the patch shrinks to what they changed.
     QList<QList<qint64>> narrowing = {{100000000}, {200000000}};
     for (qint64 value = 200000001; value <= 200000040; ++value)
         narrowing.append(QList<qint64>{value});
-    QTest::newRow("a wide change, then narrow ones") << narrowing << 1.0 << none << at;
-    QTest::newRow("a wide change, then narrow ones, blending") << narrowing << 0.5 << none << at;
+    QTest::newRow("a wide change, then narrow ones") << narrowing << 1.0 << none << at << 1.0;
+    QTest::newRow("a wide change, then narrow ones, blending")
+        << narrowing << 0.5 << none << at << 1.0;
     const QList<QList<qint64>> alarm = {{5}, {15}, {16}, {6}, {7}, {17, 8}, {9}};
-    QTest::newRow("alarm and back") << alarm << 1.0 << 10.0 << at;
-    QTest::newRow("alarm and back, blending") << alarm << 0.5 << 10.0 << at;
+    QTest::newRow("alarm and back") << alarm << 1.0 << 10.0 << at << 1.0;
+    QTest::newRow("alarm and back, blending") << alarm << 0.5 << 10.0 << at << 1.0;
+    QTest::newRow("last digits, scaled") << digits << 1.0 << none << at << 1.5;
+    QTest::newRow("a wide change, then narrow ones, scaled")
+        << narrowing << 1.0 << none << at << 0.75;
 }
 
 void QuickPictureTest::framesAfterFramesAsAFreshWindow()
@@ -252,13 +259,15 @@ void QuickPictureTest::framesAfterFramesAsAFreshWindow()
     QFETCH(qreal, opacity);
     QFETCH(double, high);
     QFETCH(QPointF, position);
+    QFETCH(qreal, scale);
 
-    const auto makeScene = [opacity, high, position](QQuickWindow &window) {
+    const auto makeScene = [opacity, high, position, scale](QQuickWindow &window) {
         window.setColor(Qt::magenta);
         window.resize(400, 80);
         auto *item = new XaQuorvsQuickIndicator(window.contentItem());
         item->setPosition(position);
         item->setOpacity(opacity);
+        item->setScale(scale);
         item->setHighLimit(high);
         item->setMaximumRefreshRate(0);
         return item;
