@@ -70,7 +70,5 @@ protected:
     void contextMenuEvent(QContextMenuEvent *event) override;
 
 private:
-    void measureRows();
-
     std::unique_ptr<XaQuorvsChannelTablePrivate> d;
 };

@@ -23,6 +23,22 @@ public:
     QSortFilterProxyModel *proxy = nullptr;
     XaQuorvsReadoutDelegate *delegate = nullptr;
     bool rowsToMeasure = false;
+
+    // Every row of table measured again, once for the changes of one pass
+    // of the event loop.
+    void measureRows(XaQuorvsChannelTable *table)
+    {
+        if (rowsToMeasure)
+            return;
+        rowsToMeasure = true;
+        QMetaObject::invokeMethod(
+            table,
+            [this, table] {
+                rowsToMeasure = false;
+                table->resizeRowsToContents();
+            },
+            Qt::QueuedConnection);
+    }
 };
 
 XaQuorvsChannelTable::XaQuorvsChannelTable(QWidget *parent)
@@ -55,12 +71,12 @@ XaQuorvsChannelTable::XaQuorvsChannelTable(QWidget *parent)
                 for (int row = first; row <= last; ++row)
                     resizeRowToContents(row);
             });
-    connect(d->proxy, &QAbstractItemModel::modelReset, this, [this] { measureRows(); });
+    connect(d->proxy, &QAbstractItemModel::modelReset, this, [this] { d->measureRows(this); });
     connect(horizontalHeader(), &QHeaderView::sectionResized, this, [this](int column) {
         if (column == XaQuorvsChannelModel::NameColumn
             || column == XaQuorvsChannelModel::UnitsColumn
             || column == XaQuorvsChannelModel::StateColumn)
-            measureRows();
+            d->measureRows(this);
     });
     // The value column fits the pictures of the rows in view (the delegate's
     // size hint only grows, so it keeps the widest one seen): measuring the
@@ -73,22 +89,6 @@ XaQuorvsChannelTable::XaQuorvsChannelTable(QWidget *parent)
 }
 
 XaQuorvsChannelTable::~XaQuorvsChannelTable() = default;
-
-// Every row measured again, once for the changes of one pass of the event
-// loop.
-void XaQuorvsChannelTable::measureRows()
-{
-    if (d->rowsToMeasure)
-        return;
-    d->rowsToMeasure = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            d->rowsToMeasure = false;
-            resizeRowsToContents();
-        },
-        Qt::QueuedConnection);
-}
 
 XaQuorvsChannelModel *XaQuorvsChannelTable::model() const
 {
