@@ -209,7 +209,7 @@ void TestChannelTable::highlightOfRecentChange()
     QVERIFY(QTest::qWaitForWindowExposed(&table));
     XaQuorvsReadoutDelegate *delegate = table.readoutDelegate();
     QCOMPARE(delegate->highlightDuration(), 1000);
-    delegate->setHighlightDuration(300);
+    delegate->setHighlightDuration(800);
     delegate->setHighlightColor(QColor(Qt::magenta));
     table.clearSelection();
     const QModelIndex cell = table.proxyModel()->index(0, XaQuorvsChannelModel::ValueColumn);
@@ -223,8 +223,6 @@ void TestChannelTable::highlightOfRecentChange()
     channel->setValue(qint64(5));
     QTRY_COMPARE(cell.data().toString(), QStringLiteral("dec : 5"));
     QTRY_COMPARE(widget.text(), QStringLiteral("dec : 5"));
-    table.viewport()->update();
-    QCOMPARE(corner(), QColor(Qt::magenta));
     // The readout's picture on a frame of the highlight colour.
     const QImage picture = widget.grab().toImage().convertToFormat(QImage::Format_RGB32);
     QImage expected(picture.size() + QSize(4, 4), QImage::Format_RGB32);
@@ -233,6 +231,11 @@ void TestChannelTable::highlightOfRecentChange()
         QPainter painter(&expected);
         painter.drawImage(2, 2, picture);
     }
+    // The value column fits the new picture once the header has measured it
+    // again, in a later pass of the event loop.
+    QTRY_VERIFY(table.visualRect(cell).width() >= expected.width());
+    table.viewport()->update();
+    QCOMPARE(corner(), QColor(Qt::magenta));
     const QImage shown = table.viewport()->grab().toImage().convertToFormat(QImage::Format_RGB32);
     QCOMPARE(shown.copy(QRect(table.visualRect(cell).topLeft(), expected.size())), expected);
     QTRY_VERIFY_WITH_TIMEOUT(corner() != QColor(Qt::magenta), 2000);
