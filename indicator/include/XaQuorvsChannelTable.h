@@ -56,14 +56,13 @@ public:
     /// Room for the five columns and about a dozen rows.
     QSize sizeHint() const override;
 
-protected slots:
+protected:
     /// Repaints the cells of the range that are in view, where
     /// QAbstractItemView repaints the whole viewport for a range of more
-    /// than one cell.
+    /// than one cell. (An override of QAbstractItemView's slot, which the
+    /// model's signal calls.)
     void dataChanged(const QModelIndex &topLeft, const QModelIndex &bottomRight,
                      const QList<int> &roles = QList<int>()) override;
-
-protected:
     /// Copies the selected rows on QKeySequence::Copy.
     void keyPressEvent(QKeyEvent *event) override;
     /// The delegate's context menu on a value cell.
