@@ -282,8 +282,7 @@ int main(int argc, char *argv[])
     ticker.setInterval(std::chrono::milliseconds(StallMeter::TickMicroseconds / 1000));
     StallMeter stalls;
 
-    std::atomic<int> workersRunning{0};
-    std::vector<std::thread> workers;
+    benchscene::Feeders feeders;
     double cpuAtStart = 0;
     double processCpuAtStart = 0;
     long rssAtStart = 0;
@@ -310,11 +309,10 @@ int main(int argc, char *argv[])
         stalls.tick(now, cpuSeconds(CLOCK_THREAD_CPUTIME_ID));
         if (rssAfterOneSecond == 0 && now - shared.start >= std::chrono::seconds(1))
             rssAfterOneSecond = statusKb("VmRSS");
-        if (!feeding || workersRunning.load() > 0)
+        if (!feeding || feeders.busy())
             return;
-        if (feeding && feedEnd == Clock::time_point()) {
-            for (auto &worker : workers)
-                worker.join();
+        if (feedEnd == Clock::time_point()) {
+            feeders.join();
             feedEnd = now;
         }
         if (shared.allShowLastValue())
@@ -323,11 +321,8 @@ int main(int argc, char *argv[])
             finish(false);
     });
 
-    const int perWorker = (options.readouts + options.threads - 1) / options.threads;
-    const auto period = std::chrono::nanoseconds(1000000000LL / options.rate);
     const auto feedLength = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(options.seconds));
-    std::atomic<long long> valuesFed{0};
 
     // Starts the feed once the window has been shown and settled.
     QTimer::singleShot(1000, [&] {
@@ -336,44 +331,30 @@ int main(int argc, char *argv[])
         processCpuAtStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         shared.start = Clock::now();
         shared.paintPasses = 0;
-        const Clock::time_point stop = shared.start + feedLength;
-        workersRunning = options.threads;
         feeding = true;
         stalls.start(Clock::now(), cpuAtStart);
         ticker.start();
-        for (int w = 0; w < options.threads; ++w) {
-            const int first = w * perWorker;
-            const int last = std::min(first + perWorker, options.readouts);
-            workers.emplace_back([&, first, last, stop] {
-                long long fed = 0;
-                // One batch per period on a steady clock: every readout of
-                // this worker gets the current moment as its value.
-                for (Clock::time_point next = shared.start; next < stop; next += period) {
-                    std::this_thread::sleep_until(next);
-                    const qint64 value = ValueBase + shared.microsecondsSinceStart();
-                    for (int i = first; i < last; ++i) {
-                        switch (options.widget) {
-                        case Widget::Readout:
-                            readouts[std::size_t(i)]->setValue(value);
-                            break;
-                        case Widget::ChannelReadout:
-                            localChannels[std::size_t(i)]->setValue(value);
-                            break;
-                        case Widget::Label:
-                            Q_EMIT channels[std::size_t(i)]->text(QString::number(value));
-                            break;
-                        case Widget::Lcd:
-                            Q_EMIT channels[std::size_t(i)]->number(int(value));
-                            break;
-                        }
-                        shared.lastGiven[std::size_t(i)] = value;
-                    }
-                    fed += last - first;
+        // Every readout of a batch gets the current moment as its value.
+        feeders.start(
+            options, shared.start, shared.start + feedLength,
+            [&] { return ValueBase + shared.microsecondsSinceStart(); },
+            [&](int i, qint64 value) {
+                switch (options.widget) {
+                case Widget::Readout:
+                    readouts[std::size_t(i)]->setValue(value);
+                    break;
+                case Widget::ChannelReadout:
+                    localChannels[std::size_t(i)]->setValue(value);
+                    break;
+                case Widget::Label:
+                    Q_EMIT channels[std::size_t(i)]->text(QString::number(value));
+                    break;
+                case Widget::Lcd:
+                    Q_EMIT channels[std::size_t(i)]->number(int(value));
+                    break;
                 }
-                valuesFed += fed;
-                --workersRunning;
+                shared.lastGiven[std::size_t(i)] = value;
             });
-        }
     });
 
     application.exec();
@@ -387,8 +368,8 @@ int main(int argc, char *argv[])
         "paints=%llu passes=%ld drain_ms=%.1f rss_start_mb=%.1f rss_1s_mb=%.1f "
         "rss_end_mb=%.1f peak_mb=%.1f\n",
         modeName(options.widget), readouts.empty() ? 0 : readouts.front()->maximumRefreshRate(),
-        options.readouts, options.threads, options.rate, options.seconds, valuesFed.load(), guiCpu,
-        processCpu, stalls.worstMilliseconds(), stalls.cpuInWorstMilliseconds(),
+        options.readouts, options.threads, options.rate, options.seconds, feeders.valuesFed(),
+        guiCpu, processCpu, stalls.worstMilliseconds(), stalls.cpuInWorstMilliseconds(),
         shared.ages.medianMilliseconds(), shared.ages.worstMilliseconds(),
         static_cast<unsigned long long>(shared.ages.entries()), shared.paintPasses,
         double(drainMicroseconds) / 1000.0, double(rssAtStart) / 1024.0,

@@ -197,8 +197,7 @@ int main(int argc, char *argv[])
     ticker.setTimerType(Qt::PreciseTimer);
     ticker.setInterval(std::chrono::milliseconds(StallMeter::TickMicroseconds / 1000));
     StallMeter stalls;
-    std::atomic<int> workersRunning{0};
-    std::vector<std::thread> workers;
+    benchscene::Feeders feeders;
     double cpuAtStart = 0, processAtStart = 0, renderAtStart = 0;
     double guiCpu = 0, processCpu = 0, renderCpu = 0;
     long rssAtStart = 0;
@@ -206,7 +205,6 @@ int main(int argc, char *argv[])
     bool feeding = false;
     bool drained = false;
     Clock::time_point feedEnd;
-    std::atomic<long long> valuesFed{0};
 
     auto renderSeconds = [&] {
         const std::lock_guard<std::mutex> lock(renderMutex);
@@ -224,13 +222,12 @@ int main(int argc, char *argv[])
     QObject::connect(&ticker, &QTimer::timeout, [&] {
         const Clock::time_point now = Clock::now();
         stalls.tick(now, cpuSeconds(CLOCK_THREAD_CPUTIME_ID));
-        if (rssAt10 == 0 && (now - start >= std::chrono::seconds(10) || workersRunning.load() == 0))
+        if (rssAt10 == 0 && (now - start >= std::chrono::seconds(10) || !feeders.busy()))
             rssAt10 = statusKb("VmRSS");
-        if (!feeding || workersRunning.load() > 0)
+        if (!feeding || feeders.busy())
             return;
         if (feedEnd == Clock::time_point()) {
-            for (auto &worker : workers)
-                worker.join();
+            feeders.join();
             feedEnd = now;
         }
         // Shown, as the last frame synchronized it, is given: done.
@@ -242,8 +239,6 @@ int main(int argc, char *argv[])
             window->update();
     });
 
-    const int perWorker = (options.readouts + options.threads - 1) / options.threads;
-    const auto period = std::chrono::nanoseconds(1000000000LL / options.rate);
     const auto feedLength = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(options.seconds));
     QTimer::singleShot(1000, [&] {
@@ -254,31 +249,17 @@ int main(int argc, char *argv[])
         start = Clock::now();
         measuring = true;
         feeding = true;
-        workersRunning = options.threads;
         stalls.start(Clock::now(), cpuAtStart);
         ticker.start();
-        const Clock::time_point stop = start + feedLength;
-        for (int w = 0; w < options.threads; ++w) {
-            const int first = w * perWorker;
-            const int last = std::min(first + perWorker, options.readouts);
-            workers.emplace_back([&, first, last, stop] {
-                long long fed = 0;
-                for (Clock::time_point next = start; next < stop; next += period) {
-                    std::this_thread::sleep_until(next);
-                    const qint64 value = ValueBase + sinceStart();
-                    for (int i = first; i < last; ++i) {
-                        if (options.indicator)
-                            readouts[std::size_t(i)]->setValue(value);
-                        else
-                            Q_EMIT channels[std::size_t(i)]->text(QString::number(value));
-                        lastGiven[std::size_t(i)] = value;
-                    }
-                    fed += last - first;
-                }
-                valuesFed += fed;
-                --workersRunning;
+        feeders.start(
+            options, start, start + feedLength, [&] { return ValueBase + sinceStart(); },
+            [&](int i, qint64 value) {
+                if (options.indicator)
+                    readouts[std::size_t(i)]->setValue(value);
+                else
+                    Q_EMIT channels[std::size_t(i)]->text(QString::number(value));
+                lastGiven[std::size_t(i)] = value;
             });
-        }
     });
 
     application.exec();
@@ -296,7 +277,7 @@ int main(int argc, char *argv[])
         "rss_start_mb=%.1f rss_10s_mb=%.1f rss_end_mb=%.1f peak_mb=%.1f\n",
         options.indicator ? "indicator" : "text", qPrintable(backend), renderOnGui ? "gui" : "own",
         options.indicator ? readouts.front()->maximumRefreshRate() : 0, options.readouts,
-        options.threads, options.rate, options.seconds, valuesFed.load(), guiCpu, renderCpu,
+        options.threads, options.rate, options.seconds, feeders.valuesFed(), guiCpu, renderCpu,
         processCpu, stalls.worstMilliseconds(), stalls.cpuInWorstMilliseconds(),
         ages.medianMilliseconds(), ages.worstMilliseconds(),
         static_cast<unsigned long long>(ages.entries()), frames.load(), double(rssAtStart) / 1024.0,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: MIT
 // What the live-scene benchmarks (live_scene.cpp with widgets, quick_scene.cpp
-// in Qt Quick) share: the clock and the values fed, the CPU and memory
+// in Qt Quick, table_scene.cpp and source_scene.cpp) share: the clock and
+// the values fed, the worker threads that feed them, the CPU and memory
 // readings, the event loop's stalls, the log of ages, and the command-line
 // options after the mode.
 #pragma once
@@ -9,6 +10,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdlib>
@@ -16,6 +18,7 @@
 #include <ctime>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace benchscene {
@@ -165,6 +168,58 @@ private:
     std::vector<std::uint32_t> bins;
     std::uint64_t count = 0;
     qint64 worst = 0;
+};
+
+// The worker threads of a scene's feed: the readouts split into one
+// contiguous share per thread, each thread giving every readout of its share
+// a value once a period on a steady clock, from `from` until `stop`. A
+// batch's value is value() at its moment; give(i, value) hands it to
+// readout i (on the worker's thread).
+class Feeders
+{
+public:
+    ~Feeders() { join(); }
+
+    template <typename Value, typename Give>
+    void start(const Options &options, Clock::time_point from, Clock::time_point stop, Value value,
+               Give give)
+    {
+        const int share = (options.readouts + options.threads - 1) / options.threads;
+        const auto period = std::chrono::nanoseconds(1000000000LL / options.rate);
+        running = options.threads;
+        for (int w = 0; w < options.threads; ++w) {
+            const int first = w * share;
+            const int last = std::min(first + share, options.readouts);
+            threads.emplace_back([this, first, last, from, stop, period, value, give] {
+                long long given = 0;
+                for (Clock::time_point next = from; next < stop; next += period) {
+                    std::this_thread::sleep_until(next);
+                    const qint64 now = value();
+                    for (int i = first; i < last; ++i)
+                        give(i, now);
+                    given += last - first;
+                }
+                fed += given;
+                --running;
+            });
+        }
+    }
+    // Some thread still feeds.
+    bool busy() const { return running.load() > 0; }
+    // Waits for every thread to end.
+    void join()
+    {
+        for (std::thread &thread : threads)
+            thread.join();
+        threads.clear();
+    }
+    // The values given by the threads that have ended.
+    long long valuesFed() const { return fed.load(); }
+
+private:
+    std::vector<std::thread> threads;
+    std::atomic<int> running{0};
+    std::atomic<long long> fed{0};
 };
 
 }   // namespace benchscene

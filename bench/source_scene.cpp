@@ -292,23 +292,14 @@ int main(int argc, char *argv[])
 
     // The anchor's feed: each worker writes its share of the channels, as
     // the publisher does its topics, then the final value on every one.
-    std::vector<std::thread> workers;
+    benchscene::Feeders feeders;
+    std::thread finalWriter;
     const auto startWorkers = [&](Clock::time_point stop) {
-        const int perWorker = (options.readouts + options.threads - 1) / options.threads;
-        const auto period = std::chrono::nanoseconds(1000000000LL / options.rate);
-        for (int w = 0; w < options.threads; ++w) {
-            const int first = w * perWorker;
-            const int last = std::min(first + perWorker, options.readouts);
-            workers.emplace_back([&, first, last, stop, period] {
-                for (Clock::time_point next = Clock::now(); next < stop; next += period) {
-                    std::this_thread::sleep_until(next);
-                    const qint64 value = ValueBase + monotonicMicroseconds() - state.epoch;
-                    for (int i = first; i < last; ++i)
-                        channels[std::size_t(i)]->setValue(value);
-                }
-            });
-        }
-        workers.emplace_back([&, stop] {
+        feeders.start(
+            options, Clock::now(), stop,
+            [&] { return ValueBase + monotonicMicroseconds() - state.epoch; },
+            [&](int i, qint64 value) { channels[std::size_t(i)]->setValue(value); });
+        finalWriter = std::thread([&, stop] {
             std::this_thread::sleep_until(stop + std::chrono::milliseconds(500));
             const qint64 final = ValueBase + monotonicMicroseconds() - state.epoch;
             for (const auto &channel : channels)
@@ -367,8 +358,9 @@ int main(int argc, char *argv[])
         }
     });
     application.exec();
-    for (std::thread &worker : workers)
-        worker.join();
+    feeders.join();
+    if (finalWriter.joinable())
+        finalWriter.join();
 
     // The final value is the greatest any readout has; the readouts that
     // have another are behind (or their last messages were lost). Those

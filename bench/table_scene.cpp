@@ -221,8 +221,7 @@ int main(int argc, char *argv[])
     ticker.setInterval(std::chrono::milliseconds(StallMeter::TickMicroseconds / 1000));
     StallMeter stalls;
 
-    std::atomic<int> workersRunning{0};
-    std::vector<std::thread> workers;
+    benchscene::Feeders feeders;
     double cpuAtStart = 0;
     double processCpuAtStart = 0;
     long rssAtStart = 0;
@@ -264,11 +263,10 @@ int main(int argc, char *argv[])
         stalls.tick(now, cpuSeconds(CLOCK_THREAD_CPUTIME_ID));
         if (rssAfterOneSecond == 0 && now - shared.start >= std::chrono::seconds(1))
             rssAfterOneSecond = statusKb("VmRSS");
-        if (!shared.feeding || workersRunning.load() > 0)
+        if (!shared.feeding || feeders.busy())
             return;
         if (feedEnd == Clock::time_point()) {
-            for (auto &worker : workers)
-                worker.join();
+            feeders.join();
             feedEnd = now;
         }
         if (shared.visibleShowLastValue(VisibleRows))
@@ -277,43 +275,27 @@ int main(int argc, char *argv[])
             finish(false);
     });
 
-    const int perWorker = (options.readouts + options.threads - 1) / options.threads;
-    const auto period = std::chrono::nanoseconds(1000000000LL / options.rate);
     const auto feedLength = std::chrono::duration_cast<Clock::duration>(
         std::chrono::duration<double>(options.seconds));
-    std::atomic<long long> valuesFed{0};
 
     QTimer::singleShot(1000, [&] {
         rssAtStart = statusKb("VmRSS");
         cpuAtStart = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
         processCpuAtStart = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
         shared.start = Clock::now();
-        const Clock::time_point stop = shared.start + feedLength;
-        workersRunning = options.threads;
         shared.feeding = true;
         stalls.start(Clock::now(), cpuAtStart);
         ticker.start();
-        for (int w = 0; w < options.threads; ++w) {
-            const int first = w * perWorker;
-            const int last = std::min(first + perWorker, options.readouts);
-            workers.emplace_back([&, first, last, stop] {
-                long long fed = 0;
-                for (Clock::time_point next = shared.start; next < stop; next += period) {
-                    std::this_thread::sleep_until(next);
-                    const qint64 value = ValueBase + shared.microsecondsSinceStart();
-                    for (int i = first; i < last; ++i) {
-                        if (options.channelModel)
-                            channels[std::size_t(i)]->setValue(value);
-                        else
-                            Q_EMIT feed.value(i, QString::number(value));
-                        shared.lastGiven[std::size_t(i)] = value;
-                    }
-                    fed += last - first;
-                }
-                valuesFed += fed;
-                --workersRunning;
+        feeders.start(
+            options, shared.start, shared.start + feedLength,
+            [&] { return ValueBase + shared.microsecondsSinceStart(); },
+            [&](int i, qint64 value) {
+                if (options.channelModel)
+                    channels[std::size_t(i)]->setValue(value);
+                else
+                    Q_EMIT feed.value(i, QString::number(value));
+                shared.lastGiven[std::size_t(i)] = value;
             });
-        }
     });
 
     application.exec();
@@ -329,7 +311,7 @@ int main(int argc, char *argv[])
                 "scroll_frames=%zu scroll_median_ms=%.2f scroll_worst_ms=%.2f\n",
                 options.channelModel ? "model" : "standard",
                 options.channelModel ? channelModel.maximumRefreshRate() : 0, options.readouts,
-                options.threads, options.rate, options.seconds, valuesFed.load(), guiCpu,
+                options.threads, options.rate, options.seconds, feeders.valuesFed(), guiCpu,
                 processCpu, stalls.worstMilliseconds(), stalls.cpuInWorstMilliseconds(),
                 shared.ages.medianMilliseconds(), shared.ages.worstMilliseconds(),
                 static_cast<unsigned long long>(shared.ages.entries()),
