@@ -11,6 +11,8 @@
 
 #include "sourceservers.h"
 
+#include <utility>
+
 using namespace SourceServers;
 
 class TestModbus : public QObject
@@ -37,6 +39,10 @@ private:
     // "modbus+tcp://127.0.0.1:PORT" or "modbus+rtu:///…/client".
     QString startServer(const QString &transport, quint16 port = 0);
     qint64 requests() const;
+    // The count and when the server wrote it (the file's time, in
+    // milliseconds): a rate taken between two of them holds however late
+    // the server's last writing was when the file was read.
+    std::pair<qint64, qint64> requestsWritten() const;
     // base + "/" + value, on the serial line with the server's settings.
     static QString address(const QString &base, const QString &value);
 
@@ -119,6 +125,15 @@ qint64 TestModbus::requests() const
     if (!file.open(QIODevice::ReadOnly))
         return -1;
     return file.readAll().trimmed().toLongLong();
+}
+
+std::pair<qint64, qint64> TestModbus::requestsWritten() const
+{
+    QFile file(countFile);
+    if (!file.open(QIODevice::ReadOnly))
+        return {-1, -1};
+    const qint64 written = file.fileTime(QFileDevice::FileModificationTime).toMSecsSinceEpoch();
+    return {file.readAll().trimmed().toLongLong(), written};
 }
 
 void TestModbus::badAddresses_data()
@@ -318,10 +333,16 @@ void TestModbus::requestsForManyRegisters()
                      QStringLiteral("i:%1").arg(address));
     // Eight requests of 125 registers every 100 ms: 80 a second, where one
     // request a channel would be 10,000.
-    const qint64 before = requests();
+    // Counted between two writings of the count, by the server's clock: a
+    // server slow to write (a loaded machine) shifts both ends alike.
+    const auto [before, from] = requestsWritten();
     QTest::qWait(2000);
-    const qint64 perSecond = (requests() - before) / 2;
-    QVERIFY2(perSecond >= 20 && perSecond <= 90, qPrintable(QString::number(perSecond)));
+    const auto [after, to] = requestsWritten();
+    QVERIFY2(before >= 0 && to - from >= 1000,
+             qPrintable(QStringLiteral("%1 requests, %2 ms").arg(before).arg(to - from)));
+    const qint64 perSecond = (after - before) * 1000 / (to - from);
+    const QString counted = QStringLiteral("%1 in %2 ms").arg(after - before).arg(to - from);
+    QVERIFY2(perSecond >= 20 && perSecond <= 90, qPrintable(counted));
 }
 
 QTEST_GUILESS_MAIN(TestModbus)
