@@ -175,7 +175,7 @@ void XaQuorvsBitmap::drawText(QPainter &painter, int x, int y, const QString &te
         painter.drawText(x, baseline, text);
     } else if (shapedCached) {
         drawGlyphs(painter, x, baseline, 0, glyphs.size());
-        drawn = glyphs;
+        drawn.copyPlaces(glyphs);
         drawnCached = true;   // after the copy, which may throw
     } else {
         line.draw(&painter, QPointF(x, baseline - line.ascent()));
@@ -253,7 +253,7 @@ bool XaQuorvsBitmap::drawArea(const QRect &area, const QRect &inside, int x, int
         }
         copyRows(image, scratch->image, device);
     }
-    drawn = glyphs;
+    drawn.copyPlaces(glyphs);
     drawnCached = true;
     return true;
 }
@@ -294,24 +294,34 @@ bool XaQuorvsBitmap::copyTiles(const QRect &device, int x, int y, QRgb backgroun
         if (left < covered)
             return false;   // blended over one another: QPainter's to draw
         covered = right;
-        placed.emplace_back(&tile, at);
+        const int top = qMax(at.y() + tile.inkTop, device.top());
+        const int bottom = qMin(at.y() + tile.inkBottom, device.bottom() + 1);
+        if (top >= bottom)
+            continue;   // ink in other rows: the background here
+        const int from = qMax(left, device.left());
+        const qsizetype stride = tile.image.bytesPerLine();
+        placed.push_back(Placed{tile.image.constBits() + (top - at.y()) * stride
+                                    + (from - at.x()) * qsizetype(sizeof(QRgb)),
+                                stride, from, qMin(right, device.right() + 1), top, bottom});
     }
-    fillRows(image, device, background);
+    // Row by row, each pixel written once: the background up to a tile,
+    // the tile's row where it reaches this row (the tiles stand left to
+    // right, none over another), and the background after the last.
     uchar *const bits = image.bits();
     const qsizetype stride = image.bytesPerLine();
-    for (const auto &[tile, at] : placed) {
-        const int left = qMax(at.x() + tile->inkLeft, device.left());
-        const int right = qMin(at.x() + tile->inkRight, device.right() + 1);
-        const int top = qMax(at.y() + tile->inkTop, device.top());
-        const int bottom = qMin(at.y() + tile->inkBottom, device.bottom() + 1);
-        const uchar *const from = tile->image.constBits();
-        const qsizetype fromStride = tile->image.bytesPerLine();
-        for (int row = top; row < bottom; ++row) {
-            const auto *source = reinterpret_cast<const QRgb *>(from + (row - at.y()) * fromStride)
-                                 + (left - at.x());
-            std::copy(source, source + (right - left),
-                      reinterpret_cast<QRgb *>(bits + row * stride) + left);
+    for (int row = device.top(); row <= device.bottom(); ++row) {
+        QRgb *const target = reinterpret_cast<QRgb *>(bits + row * stride);
+        int filled = device.left();
+        for (const Placed &tile : placed) {
+            if (row < tile.top || row >= tile.bottom)
+                continue;
+            std::fill(target + filled, target + tile.left, background);
+            const auto *source = reinterpret_cast<const QRgb *>(tile.pixels
+                                                                + (row - tile.top) * tile.stride);
+            std::copy(source, source + (tile.right - tile.left), target + tile.left);
+            filled = tile.right;
         }
+        std::fill(target + filled, target + device.right() + 1, background);
     }
     return true;
 }

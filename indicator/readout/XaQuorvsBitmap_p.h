@@ -95,5 +95,16 @@ private:
 
     QGlyphRun run;
     std::vector<QPointF> positions;
-    std::vector<std::pair<const XaQuorvsGlyphCache::Tile *, QPoint>> placed;
+    // A tile's part within the area copyTiles() draws: its pixels at
+    // (left, top) of the picture, columns [left, right), rows [top, bottom).
+    struct Placed
+    {
+        const uchar *pixels;
+        qsizetype stride;
+        int left;
+        int right;
+        int top;
+        int bottom;
+    };
+    std::vector<Placed> placed;
 };

@@ -37,6 +37,19 @@ struct XaQuorvsGlyphLine
     bool valid = false;
 
     int size() const { return int(glyphs.size()); }
+
+    // The glyphs of another line and where they stand, without its text:
+    // all that tells two drawn lines apart.
+    void copyPlaces(const XaQuorvsGlyphLine &other)
+    {
+        glyphs = other.glyphs;
+        x = other.x;
+        inkLeft = other.inkLeft;
+        inkRight = other.inkRight;
+        inkTop = other.inkTop;
+        inkBottom = other.inkBottom;
+        width = other.width;
+    }
 };
 
 // QTextLayout shapes a line item by item (runs of one script) and, within
