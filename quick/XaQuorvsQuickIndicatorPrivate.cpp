@@ -33,10 +33,10 @@ void XaQuorvsQuickIndicatorPrivate::pictureResized(const QSize &size)
 // A drawing was noted (at most once a refresh period): the next frame's
 // polish draws it, if the item is shown then, and its synchronization
 // passes the pixels on. Both are asked for here, before the frame: an
-// update() asked for during the polish would start another frame.
-void XaQuorvsQuickIndicatorPrivate::pictureDrawn(const QRect &changed)
+// update() asked for during the polish would start another frame. What
+// changed is known once the polish draws.
+void XaQuorvsQuickIndicatorPrivate::pictureDrawn(const QRect &)
 {
-    addArea(waitingArea, changed);
     drawingWaits = true;
     if (!frameWatch) {
         q->polish();
@@ -79,8 +79,9 @@ void XaQuorvsQuickIndicatorPrivate::drawIfShown()
     // draws may come in a frame whose synchronization the watch missed.
     const bool watched = bool(frameWatch);
     stopWatching();
-    readout.drawnImage();
-    addArea(drawnArea, std::exchange(waitingArea, QRect()));
+    QRect drawn;
+    readout.drawnImage(&drawn);
+    addArea(drawnArea, drawn);
     drawingWaits = false;
     pictureChanged = true;
     ++drawings;

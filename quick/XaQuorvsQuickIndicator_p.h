@@ -34,6 +34,8 @@ public:
     // The pixels are drawn when the scene graph prepares a frame that shows
     // them (updatePolish), never for each value: a hidden item draws none.
     bool drawsWhenPainted() const override { return true; }
+    // What a drawing changed is needed only for the frame that shows it.
+    bool changesWhenPainted() const override { return true; }
 
     // Whether any pixel of the picture can be seen in the window: the item
     // and its ancestors are visible and not fully transparent, and the
@@ -62,11 +64,9 @@ public:
     // graph: set on the GUI thread, read and cleared by updatePaintNode
     // while the GUI thread waits.
     bool pictureChanged = true;
-    // The part of the picture (logical pixels) that the drawings noted
-    // since the last polish change, and the part the polish drew since the
-    // pixels were last passed to the scene graph: the software backend
+    // The part of the picture (logical pixels) that the polish drew since
+    // the pixels were last passed to the scene graph: the software backend
     // paints only that part again.
-    QRect waitingArea;
     QRect drawnArea;
     // The readout's image, for a node that paints it on the GUI thread; the
     // node holds it weakly, and it ends with the item.

@@ -202,19 +202,20 @@ QRect XaQuorvsPicture::change(const QString &line, const XaQuorvsLook &look, boo
     return area;
 }
 
-void XaQuorvsPicture::drawPending()
+QRect XaQuorvsPicture::drawPending()
 {
     if (!pendingDrawing)
-        return;
+        return QRect();
     const QRect all = wholeArea();
     if (pendingArea == all
         || !bitmap.drawArea(pendingArea, insideFrame(all, pendingLook), shownOrigin.x(),
                             shownOrigin.y(), pendingLine, backgroundOf(pendingLook),
                             inkOf(pendingLook))) {
         draw(pendingLine, pendingLook);
-        return;
+        return all;
     }
     pendingDrawing = false;
+    return pendingArea;
 }
 
 // Shapes that tell the states apart without colour: a triangle in the left

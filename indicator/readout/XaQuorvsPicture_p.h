@@ -94,9 +94,9 @@ public:
     // that differ from those drawn, or the whole picture where `whole` (the
     // look changed) or where more than glyphs of the line change. Nothing
     // is drawn until drawPending(), which draws every change noted since it
-    // drew last.
+    // drew last and returns the part it drew (empty where nothing waited).
     QRect change(const QString &line, const XaQuorvsLook &look, bool whole);
-    void drawPending();
+    QRect drawPending();
 
     const QImage &image() const { return bitmap.image; }
     const QFont &font() const { return bitmap.font; }

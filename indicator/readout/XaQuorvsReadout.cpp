@@ -67,6 +67,7 @@ XaQuorvsReadout::XaQuorvsReadout(XaQuorvsReadoutFace *readoutFace, const QFont &
       face(readoutFace),
       clock(XaQuorvsRefreshClock::ofThisThread()),
       lazyPictures(readoutFace->picturesWhenPainted()),
+      lateChanges(readoutFace->changesWhenPainted()),
       low(std::numeric_limits<double>::quiet_NaN()),
       high(std::numeric_limits<double>::quiet_NaN()),
       lowReading(readingOf(low)),
@@ -831,9 +832,16 @@ void XaQuorvsReadout::drawNow(bool whole)
         if (pic.image().isNull())
             return;
         face->pictureDrawing();
-        lastChange = pic.change(line, currentLook, whole || looksChanged);
-        if (!face->drawsWhenPainted())
-            pic.drawPending();
+        if (lateChanges) {
+            // Compared with the pixels and drawn in drawnImage().
+            pictureDue = true;
+            wholePending = wholePending || whole || looksChanged;
+            lastChange = QRect(QPoint(0, 0), pic.size());
+        } else {
+            lastChange = pic.change(line, currentLook, whole || looksChanged);
+            if (!face->drawsWhenPainted())
+                pic.drawPending();
+        }
     }
     drawnLine = line;
     looksChanged = false;
@@ -856,7 +864,7 @@ void XaQuorvsReadout::drawNow(bool whole)
     }
 }
 
-const QImage &XaQuorvsReadout::drawnImage()
+const QImage &XaQuorvsReadout::drawnImage(QRect *drawn)
 {
     if (lazyPictures && pictureLined) {
         fitPicture();
@@ -865,13 +873,15 @@ const QImage &XaQuorvsReadout::drawnImage()
             pictureDue = true;
             wholePending = true;
         }
-        if (pictureDue) {
-            pic.change(drawnLine, currentLook, wholePending);
-            pictureDue = false;
-            wholePending = false;
-        }
     }
-    pic.drawPending();
+    if (pictureDue && (lateChanges || (lazyPictures && pictureLined))) {
+        pic.change(drawnLine, currentLook, wholePending);
+        pictureDue = false;
+        wholePending = false;
+    }
+    const QRect area = pic.drawPending();
+    if (drawn)
+        *drawn = area;
     return pic.image();
 }
 

@@ -90,6 +90,13 @@ public:
     // (releasePicture()). So a line never painted costs no layout of its
     // glyphs, and the grow-only size follows the lines painted.
     virtual bool picturesWhenPainted() const { return false; }
+    // True where the face (drawing when painted) needs what a drawing
+    // changed only with the pixels, from drawnImage(): what changed is then
+    // worked out once, as the pixels are drawn, against the line drawn last,
+    // and not at each drawing noted (pictureDrawn() is told the whole
+    // picture). So the glyphs are compared right before they are drawn, and
+    // a picture not painted costs no comparison.
+    virtual bool changesWhenPainted() const { return false; }
 
 protected:
     ~XaQuorvsReadoutFace() = default;
@@ -220,7 +227,8 @@ public:
     // The picture and its sizing. Its pixels may lag behind for a face that
     // draws when shown; drawnImage() draws what waits and gives them.
     const XaQuorvsPicture &picture() const { return pic; }
-    const QImage &drawnImage();
+    // drawn: the part of the picture (logical pixels) this call drew.
+    const QImage &drawnImage(QRect *drawn = nullptr);
     // For a face whose pictures wait for its painting: the picture's size
     // fitted to the line drawn, without drawing; and the pixels let go until
     // the next drawnImage(), which draws the whole picture again.
@@ -311,6 +319,8 @@ private:
     // The face's picturesWhenPainted(), asked once: the face is not touched
     // at every refresh.
     const bool lazyPictures;
+    // The face's changesWhenPainted(), likewise.
+    const bool lateChanges;
     XaQuorvsLook currentLook;
 
     // The line.
@@ -341,11 +351,12 @@ private:
     qint64 drawnAt = -1;
     QRect lastChange;
     bool refreshing = false;   // the end of refresh() draws
-    // For a face whose pictures wait for its painting: the picture is to
+    // For a face whose pictures, or whose changes, wait for its painting: a
+    // drawing noted but not yet made (whole or not), below. For pictures
+    // that wait: the picture is to
     // start afresh from the minimum size (a new display mode) with the next
-    // line drawn, or with the line drawn; the line it was fitted to; and a
-    // drawing noted but not yet made (whole or not). Next to the other
-    // fields a refresh touches.
+    // line drawn, or with the line drawn; and the line it was fitted to.
+    // Next to the other fields a refresh touches.
     bool restartPending = false;
     bool restartDrawn = false;
     bool pictureLined = false;   // a line was shown: the picture has a size
