@@ -42,6 +42,7 @@ private slots:
     void hiddenDrawsWhenShown();
     void framesAfterFramesAsAFreshWindow_data();
     void framesAfterFramesAsAFreshWindow();
+    void lookChangedBeforeTheFrame();
     void sameForScreenReaders_data();
     void sameForScreenReaders();
     void sameFont();
@@ -291,6 +292,39 @@ void QuickPictureTest::framesAfterFramesAsAFreshWindow()
         for (qint64 value : values)
             same->setValue(value);
     }
+    fresh.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+    QCOMPARE(shown, fresh.grabWindow());
+}
+
+// A state that changes the look (an alarm) after a drawing and before the
+// frame that shows it waits, as a drawing, for the next refresh period: that
+// frame shows the value in the look it was drawn in.
+void QuickPictureTest::lookChangedBeforeTheFrame()
+{
+    const auto makeScene = [](QQuickWindow &window) {
+        window.setColor(Qt::magenta);
+        window.resize(400, 80);
+        auto *item = new XaQuorvsQuickIndicator(window.contentItem());
+        item->setPosition(QPointF(7, 5));
+        return item;
+    };
+    QQuickWindow window;
+    XaQuorvsQuickIndicator *item = makeScene(window);
+    item->setMaximumRefreshRate(5);
+    item->setValue(qint64(200012345));
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    const auto *d = XaQuorvsQuickIndicatorPrivate::get(item);
+    QTRY_COMPARE(d->drawings, 1);
+    QTest::qWait(250);   // a refresh period since: the next value is drawn at once
+    item->setValue(qint64(200012399));
+    item->setHighLimit(100);   // an alarm within the period: drawn at the next one
+    const QImage shown = window.grabWindow();
+    QCOMPARE(d->drawings, 2);
+
+    QQuickWindow fresh;
+    makeScene(fresh)->setValue(qint64(200012399));
     fresh.show();
     QVERIFY(QTest::qWaitForWindowExposed(&fresh));
     QCOMPARE(shown, fresh.grabWindow());

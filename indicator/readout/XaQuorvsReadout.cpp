@@ -836,6 +836,7 @@ void XaQuorvsReadout::drawNow(bool whole)
             // Compared with the pixels and drawn in drawnImage().
             pictureDue = true;
             wholePending = wholePending || whole || looksChanged;
+            dueLook = currentLook;
             lastChange = QRect(QPoint(0, 0), pic.size());
         } else {
             lastChange = pic.change(line, currentLook, whole || looksChanged);
@@ -875,7 +876,9 @@ const QImage &XaQuorvsReadout::drawnImage(QRect *drawn)
         }
     }
     if (pictureDue && (lateChanges || (lazyPictures && pictureLined))) {
-        pic.change(drawnLine, currentLook, wholePending);
+        // The line and the look as drawNow() noted them; a picture whose
+        // drawing waits for its painting, as they are now.
+        pic.change(drawnLine, lateChanges ? dueLook : currentLook, wholePending);
         pictureDue = false;
         wholePending = false;
     }

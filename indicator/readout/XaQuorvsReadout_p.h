@@ -351,12 +351,12 @@ private:
     qint64 drawnAt = -1;
     QRect lastChange;
     bool refreshing = false;   // the end of refresh() draws
-    // For a face whose pictures, or whose changes, wait for its painting: a
-    // drawing noted but not yet made (whole or not), below. For pictures
-    // that wait: the picture is to
+    // For a face whose pictures wait for its painting: the picture is to
     // start afresh from the minimum size (a new display mode) with the next
     // line drawn, or with the line drawn; and the line it was fitted to.
-    // Next to the other fields a refresh touches.
+    // For it and for a face whose changes wait: a drawing noted but not yet
+    // made (whole or not), and, where the changes wait, the look it was
+    // noted in. Next to the other fields a refresh touches.
     bool restartPending = false;
     bool restartDrawn = false;
     bool pictureLined = false;   // a line was shown: the picture has a size
@@ -364,6 +364,7 @@ private:
     QSize fittedSize;
     bool pictureDue = false;
     bool wholePending = false;
+    XaQuorvsLook dueLook;
     // Where the readout waits in its clock's list; -1 while it does not
     // wait. Kept by the clock.
     int clockSlot = -1;
