@@ -211,8 +211,8 @@ QRect XaQuorvsPicture::drawPending()
         || !bitmap.drawArea(pendingArea, insideFrame(all, pendingLook), shownOrigin.x(),
                             shownOrigin.y(), pendingLine, backgroundOf(pendingLook),
                             inkOf(pendingLook))) {
-        draw(pendingLine, pendingLook);
-        return all;
+        draw(pendingLine, pendingLook);   // the same pixels beyond pendingArea
+        return pendingArea;
     }
     pendingDrawing = false;
     return pendingArea;

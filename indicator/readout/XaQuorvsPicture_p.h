@@ -94,7 +94,8 @@ public:
     // that differ from those drawn, or the whole picture where `whole` (the
     // look changed) or where more than glyphs of the line change. Nothing
     // is drawn until drawPending(), which draws every change noted since it
-    // drew last and returns the part it drew (empty where nothing waited).
+    // drew last and returns the part whose pixels it changed (empty where
+    // nothing waited).
     QRect change(const QString &line, const XaQuorvsLook &look, bool whole);
     QRect drawPending();
 

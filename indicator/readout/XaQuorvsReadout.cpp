@@ -876,8 +876,9 @@ const QImage &XaQuorvsReadout::drawnImage(QRect *drawn)
         }
     }
     if (pictureDue && (lateChanges || (lazyPictures && pictureLined))) {
-        // The line and the look as drawNow() noted them; a picture whose
-        // drawing waits for its painting, as they are now.
+        // A change that waited for the painting is compared in the look
+        // drawNow() noted it in; a picture that waited is drawn in the look
+        // of now.
         pic.change(drawnLine, lateChanges ? dueLook : currentLook, wholePending);
         pictureDue = false;
         wholePending = false;

@@ -227,7 +227,8 @@ public:
     // The picture and its sizing. Its pixels may lag behind for a face that
     // draws when shown; drawnImage() draws what waits and gives them.
     const XaQuorvsPicture &picture() const { return pic; }
-    // drawn: the part of the picture (logical pixels) this call drew.
+    // drawn: the part of the picture (logical pixels) whose pixels this call
+    // changed.
     const QImage &drawnImage(QRect *drawn = nullptr);
     // For a face whose pictures wait for its painting: the picture's size
     // fitted to the line drawn, without drawing; and the pixels let go until
