@@ -33,8 +33,10 @@ await() {
 }
 
 # The X server and the session bus each write where they can be reached once
-# they are ready.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+# they are ready. The X server does not reset when its last client leaves
+# (the accessibility bus's launcher, which only sets a property of the root
+# window): a client that connected meanwhile was refused.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
 pids+=($!)
 await "$work/display" Xvfb
 export DISPLAY=":$(head -n1 "$work/display")"
